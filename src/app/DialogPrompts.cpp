@@ -1,0 +1,39 @@
+#include "DialogPrompts.h"
+
+#include <QInputDialog>
+#include <QMessageBox>
+
+namespace {
+
+QMessageBox::Icon boxIcon(UserPrompts::Icon icon)
+{
+    return icon == UserPrompts::Icon::Warning ? QMessageBox::Warning : QMessageBox::NoIcon;
+}
+
+} // namespace
+
+bool DialogPrompts::askYesNo(QWidget *parent, const QString &title, const QString &text, Icon icon)
+{
+    QMessageBox box(boxIcon(icon), title, text, QMessageBox::Yes | QMessageBox::No, parent);
+    box.setTextFormat(Qt::PlainText);
+    return box.exec() == QMessageBox::Yes;
+}
+
+std::optional<QString> DialogPrompts::askText(QWidget *parent, const QString &title, const QString &label,
+                                              const QString &defaultText)
+{
+    QInputDialog dialog(parent);
+    dialog.setWindowTitle(title);
+    dialog.setLabelText(label);
+    dialog.setTextValue(defaultText);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.textValue();
+}
+
+void DialogPrompts::tell(QWidget *parent, const QString &title, const QString &text, Icon icon)
+{
+    QMessageBox box(boxIcon(icon), title, text, QMessageBox::Ok, parent);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}

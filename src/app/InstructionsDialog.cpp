@@ -1,0 +1,58 @@
+#include "InstructionsDialog.h"
+
+#include "Look.h"
+#include "ProgramValues.h"
+#include "ScreenRegistry.h"
+
+#include "bank/ExamCatalogue.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+InstructionsDialog::InstructionsDialog(ScreenContext &context)
+    : Screen(QStringLiteral("Dialog"), context)
+{
+}
+
+QWidget *InstructionsDialog::buildWindow()
+{
+    // A plain window, not a QDialog: a QDialog would close itself on Escape.
+    auto *window = new QWidget(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                                            | Qt::WindowCloseButtonHint);
+    window->setWindowTitle(tr("Please Note..."));
+    window->setFixedSize(Look::pixels(6030), Look::pixels(2415));
+    window->move(Look::pixels(3600), Look::pixels(3000));
+
+    auto *note = new QLabel(tr("You will have 58 questions and have to answer in 90 minutes or less. "), window);
+    note->setTextFormat(Qt::PlainText);
+    note->setFont(Look::sansSerif(9.75, true));
+    note->setWordWrap(true);
+    note->setGeometry(Look::twips(360, 240, 5310, 855));
+
+    const auto button = [window](const char *name, const QString &caption, int left) {
+        auto *b = new QPushButton(caption, window);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setAutoDefault(false);
+        b->setDefault(false);
+        b->setGeometry(Look::twips(left, 1440, 1215, 375));
+        return b;
+    };
+    connect(button("OKButton", tr("OK"), 1560), &QPushButton::clicked, this, &InstructionsDialog::ok);
+    connect(button("CancelButton", tr("Cancel"), 3240), &QPushButton::clicked, this, &InstructionsDialog::cancel);
+    return window;
+}
+
+void InstructionsDialog::ok()
+{
+    const ExamEntry *exam = ExamCatalogue::find(values().ExamSelector);
+    if (!exam || exam->exam != values().ExamSelector)
+        return;
+    screens().show(exam->examScreen);
+    screens().hide(QStringLiteral("frmSplash"));
+    screens().hide(QStringLiteral("Form1"));
+}
+
+void InstructionsDialog::cancel()
+{
+    screens().show(QStringLiteral("Form1"));
+}

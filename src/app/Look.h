@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QRect>
+
+class QWidget;
+
+// The screens' fonts, colours and fixed places. Places are given in twips, as the screens
+// were drawn, and become pixels at 96 DPI.
+namespace Look {
+
+// Font names the screens were drawn with, mapped to their metric twins where they are missing.
+void installFontSubstitutes();
+
+constexpr int pixels(int twips) { return (twips + 7) / 15; }
+constexpr QRect twips(int left, int top, int width, int height)
+{
+    return QRect(pixels(left), pixels(top), pixels(width), pixels(height));
+}
+
+QFont font(const QString &family, qreal points, bool bold = false);
+QFont sansSerif(qreal points = 8.25, bool bold = false); // "MS Sans Serif"
+
+void setBackground(QWidget *widget, const QColor &colour);
+void setTextColour(QWidget *widget, const QColor &colour);
+
+inline const QColor LightGrey{224, 224, 224};
+inline const QColor ScrollBarGrey{200, 200, 200}; // the system scroll-bar colour
+inline const QColor DesktopBlue{58, 110, 165};    // the desktop's system colour
+inline const QColor ClockRed{128, 0, 0};
+
+} // namespace Look

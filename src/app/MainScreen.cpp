@@ -1,0 +1,80 @@
+#include "MainScreen.h"
+
+#include "AppVersion.h"
+#include "Look.h"
+#include "ProgramValues.h"
+#include "ScreenRegistry.h"
+#include "UserPrompts.h"
+
+#include "bank/ExamCatalogue.h"
+
+#include <QMainWindow>
+#include <QMenuBar>
+
+MainScreen::MainScreen(ScreenContext &context)
+    : Screen(QStringLiteral("Form1"), context)
+{
+}
+
+QWidget *MainScreen::buildWindow()
+{
+    auto *window = new QMainWindow;
+    window->setWindowTitle(AppVersion::title());
+    window->setCentralWidget(new QWidget);
+    Look::setBackground(window->centralWidget(), Look::DesktopBlue);
+    window->resize(800, 600);
+    window->setWindowState(Qt::WindowMaximized);
+
+    QMenuBar *bar = window->menuBar();
+    QMenu *file = bar->addMenu(tr("&File"));
+    file->setObjectName(QStringLiteral("mnuFile"));
+    addItem(file, "menuFileSubExam1", tr("&View Exam #1"), [this] { openStudyReview(11); });
+    addItem(file, "menuFileSubExam2", tr("V&iew Exam #2"), [this] { openStudyReview(22); });
+    addItem(file, "menuFileSubExam3", tr("Vi&ew Exam #3"), [this] { openStudyReview(33); });
+    addItem(file, "mnuFileSubExit", tr("&Exit"), [this] { askToExit(); });
+
+    QMenu *exam = bar->addMenu(tr("&Exam"));
+    exam->setObjectName(QStringLiteral("mnuExam"));
+    addItem(exam, "mnuExamsub1", tr("ORVEX &Exam #1"), [this] { startExam(1); });
+    addItem(exam, "mnuExamsub2", tr("ORVEX E&xam #2"), [this] { startExam(2); });
+    addItem(exam, "mnuExamsub3", tr("ORVEX Ex&am #3"), [this] { startExam(3); });
+
+    QMenu *help = bar->addMenu(tr("&Help"));
+    help->setObjectName(QStringLiteral("mnuHelp"));
+    const auto showHelp = [this](const char *screen) { return [this, screen] { screens().show(QString::fromLatin1(screen)); }; };
+    addItem(help, "mnuHelpsubNavigate", tr("&Navigation"), showHelp("Form31"));
+    addItem(help, "mnuHelpSubCer", tr("&Certification"), showHelp("Form32"));
+    addItem(help, "mnuhelpsubmnureadme", tr("&Read Me"), showHelp("Form33"));
+    addItem(help, "mnuhelpsubmnuorder", tr("&Ordering"), showHelp("Form34"));
+    addItem(help, "mnuHelpsubCertification", tr("&About "), showHelp("frmAbout"));
+    return window;
+}
+
+void MainScreen::addItem(QMenu *menu, const char *name, const QString &caption, std::function<void()> handler)
+{
+    QAction *action = menu->addAction(caption);
+    action->setObjectName(QString::fromLatin1(name));
+    connect(action, &QAction::triggered, this, std::move(handler));
+}
+
+void MainScreen::startExam(int exam)
+{
+    values().ExamSelector = exam;
+    const std::optional<QString> name =
+        prompts().askText(window(), tr("Type_Name"), tr("Please Type your Name"), tr("Name1"));
+    values().CandidateName = name.value_or(QString());
+    screens().show(QStringLiteral("frmSplash"));
+}
+
+void MainScreen::openStudyReview(int selector)
+{
+    values().ExamSelector = selector;
+    screens().show(ExamCatalogue::find(selector)->studyReview);
+    screens().hide(name());
+}
+
+void MainScreen::askToExit()
+{
+    if (prompts().askYesNo(window(), AppVersion::title(), tr("Do you really want to Quit?"), UserPrompts::Icon::Warning))
+        screens().end();
+}

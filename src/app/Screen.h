@@ -1,0 +1,55 @@
+#pragma once
+
+#include "ScreenContext.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+struct ProgramValues;
+class ScreenRegistry;
+class UserPrompts;
+
+// One named screen of the program. The object lives for the whole run; its window exists only
+// while the screen is loaded. Values kept in the object survive an unload; everything in the
+// window (controls, record view, timers) goes with it.
+class Screen : public QObject
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(Screen)
+
+public:
+    Screen(const QString &name, ScreenContext &context);
+    ~Screen() override;
+
+    QString name() const { return objectName(); }
+    QWidget *window() const { return m_window; }
+    bool isLoaded() const { return m_window != nullptr; }
+    bool isVisible() const { return m_window && m_window->isVisible(); }
+
+protected:
+    // Runs once per run, when the screen is first shown.
+    virtual void initialize() {}
+    // Makes the window and its controls. Timers must be children of the window.
+    virtual QWidget *buildWindow() = 0;
+    // Runs each time the screen is loaded, before its window is first displayed.
+    virtual void load() {}
+    // Runs each time the screen becomes the program's active window.
+    virtual void activate() {}
+    // The close box was pressed; false keeps the window (it would lose the candidate's work).
+    virtual bool closeRequested() { return true; }
+    // The window is about to go; forget pointers into it.
+    virtual void unloading() {}
+
+    ProgramValues &values() { return m_context.values; }
+    ScreenRegistry &screens() { return m_context.screens; }
+    UserPrompts &prompts() { return m_context.prompts; }
+
+private:
+    friend class ScreenRegistry;
+
+    ScreenContext &m_context;
+    QPointer<QWidget> m_window;
+    bool m_initialized = false;
+};

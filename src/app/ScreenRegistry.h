@@ -1,0 +1,62 @@
+#pragma once
+
+#include "ScreenContext.h"
+
+#include <QHash>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class Screen;
+
+// The program's fixed set of screens, each created on its first Show and kept for the run.
+// Show, Hide, Unload and End are the only ways the screens move the candidate on.
+class ScreenRegistry final : public QObject
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(ScreenRegistry)
+
+public:
+    using Factory = std::function<std::unique_ptr<Screen>(ScreenContext &)>;
+
+    explicit ScreenRegistry(QObject *parent = nullptr);
+    ~ScreenRegistry() override;
+
+    void setContext(ScreenContext *context) { m_context = context; }
+    void add(const QString &name, Factory factory);
+
+    // The screen if it was ever shown; null before that.
+    Screen *find(const QString &name) const;
+    template<typename T>
+    T *find(const QString &name) const { return qobject_cast<T *>(find(name)); }
+
+    void show(const QString &name);
+    void hide(const QString &name);
+    void unload(const QString &name);
+    void end();
+
+    bool hasEnded() const { return m_ended; }
+    Screen *activeScreen() const { return m_active; }
+
+signals:
+    // The run is over: the application should quit.
+    void ended();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    Screen *instance(const QString &name);
+    Screen *screenOf(QObject *window) const;
+    void load(Screen *screen);
+    void makeActive(Screen *screen);
+    void closedByCandidate(Screen *screen);
+
+    ScreenContext *m_context = nullptr;
+    QHash<QString, Factory> m_factories;
+    QHash<QString, Screen *> m_screens; // owned; never released before the registry
+    Screen *m_active = nullptr; // screens live as long as the registry
+    bool m_ended = false;
+};

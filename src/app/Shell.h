@@ -1,0 +1,30 @@
+#pragma once
+
+#include "ProgramValues.h"
+#include "ScreenContext.h"
+#include "ScreenRegistry.h"
+
+class UserPrompts;
+
+// The running program: its values, its screens and the way to the candidate.
+class Shell final
+{
+    Q_DISABLE_COPY_MOVE(Shell)
+
+public:
+    explicit Shell(UserPrompts &prompts);
+
+    // Shows the main window and nothing else.
+    void start();
+
+    ScreenContext &context() { return m_context; }
+    ScreenRegistry &screens() { return m_screens; }
+    ProgramValues &values() { return m_values; }
+
+private:
+    void registerScreens();
+
+    ProgramValues m_values;
+    ScreenRegistry m_screens;
+    ScreenContext m_context;
+};

@@ -1,0 +1,178 @@
+#include "SplashScreen.h"
+
+#include "AppVersion.h"
+#include "ClickableFrame.h"
+#include "Look.h"
+#include "ScreenRegistry.h"
+#include "UserPrompts.h"
+
+#include "bank/BankSchema.h"
+#include "bank/RecordView.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace {
+
+constexpr int FieldLeft = 2520;
+constexpr int FieldWidth = 4815;
+
+QLabel *rowLabel(QWidget *parent, const QString &text, int top)
+{
+    auto *label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setFont(Look::sansSerif(9.75, true));
+    label->setWordWrap(true);
+    label->setGeometry(Look::twips(120, top, 2340, 450));
+    return label;
+}
+
+QLineEdit *lineField(QWidget *parent, const char *name, int top, int width = FieldWidth)
+{
+    auto *field = new QLineEdit(parent);
+    field->setObjectName(QString::fromLatin1(name));
+    field->setReadOnly(true);
+    field->setGeometry(Look::twips(FieldLeft, top, width, 315));
+    return field;
+}
+
+QPlainTextEdit *textField(QWidget *parent, const char *name, int top)
+{
+    auto *field = new QPlainTextEdit(parent);
+    field->setObjectName(QString::fromLatin1(name));
+    field->setReadOnly(true);
+    field->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    field->setGeometry(Look::twips(FieldLeft, top, FieldWidth, 855));
+    return field;
+}
+
+} // namespace
+
+SplashScreen::SplashScreen(ScreenContext &context)
+    : Screen(QStringLiteral("frmSplash"), context)
+{
+}
+
+QWidget *SplashScreen::buildWindow()
+{
+    auto *window = new QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint);
+    window->setWindowTitle(AppVersion::title());
+    window->setFixedSize(Look::pixels(7500), Look::pixels(6960));
+    window->move(Look::pixels(2400), Look::pixels(1440));
+    auto *outline = new QFrame(window);
+    outline->setFrameStyle(QFrame::Box | QFrame::Plain);
+    outline->setGeometry(window->rect());
+
+    auto *frame = new ClickableFrame(window);
+    frame->setObjectName(QStringLiteral("Frame1"));
+    frame->setFrameStyle(QFrame::Box | QFrame::Sunken);
+    frame->setGeometry(Look::twips(120, 60, 7260, 2640));
+    connect(frame, &ClickableFrame::clicked, this, &SplashScreen::close);
+
+    auto *logo = new QLabel(frame);
+    logo->setObjectName(QStringLiteral("imgLogo"));
+    logo->setPixmap(QPixmap(QStringLiteral(":/images/logo.png")));
+    logo->setScaledContents(true);
+    logo->setGeometry(Look::twips(240, 360, 1800, 1800));
+
+    const auto frameLabel = [frame](const char *name, const QString &text, const QRect &place, const QFont &font) {
+        auto *label = new QLabel(text, frame);
+        label->setObjectName(QString::fromLatin1(name));
+        label->setTextFormat(Qt::PlainText);
+        label->setFont(font);
+        label->setGeometry(place);
+        return label;
+    };
+    frameLabel("lblCompanyProduct", tr("Quorvane"), Look::twips(2280, 240, 4800, 600),
+               Look::font(QStringLiteral("Comic Sans MS"), 18, true));
+    QLabel *product = frameLabel("lblProductName", tr("test_name"), Look::twips(2280, 960, 4800, 780),
+                                 Look::font(QStringLiteral("Arial"), 12, true));
+    product->setWordWrap(true);
+    QLabel *version = frameLabel("lblVersion", tr("Version"), Look::twips(2280, 1920, 4800, 420),
+                                 Look::font(QStringLiteral("Arial"), 12, true));
+    version->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
+    rowLabel(window, tr("Exam Name:"), 2820);
+    QLineEdit *name = lineField(window, "Text1", 2820);
+    rowLabel(window, tr("Author Name"), 3240);
+    QLineEdit *author = lineField(window, "Text2", 3240);
+    rowLabel(window, tr("Copy Right"), 3660);
+    QLineEdit *copyright = lineField(window, "Text3", 3660);
+    rowLabel(window, tr("Test Description"), 4080);
+    QPlainTextEdit *description = textField(window, "Text4", 4080);
+    rowLabel(window, tr("License Agreement  and Disclaimer"), 5040);
+    QPlainTextEdit *disclaimer = textField(window, "Text5", 5040);
+    rowLabel(window, tr("Number Of Questions"), 6000);
+    QLineEdit *count = lineField(window, "Text6", 6000, 1335);
+
+    auto *next = new QPushButton(tr("&Next >>"), window);
+    next->setObjectName(QStringLiteral("Command1"));
+    next->setFont(Look::sansSerif(9.75, true));
+    next->setAutoDefault(false);
+    next->setGeometry(Look::twips(5820, 5955, 1515, 405));
+    connect(next, &QPushButton::clicked, this, &SplashScreen::next);
+
+    auto *agree = new QLabel(tr("Please click \"Next\" if you agree to License Agreement."), window);
+    agree->setObjectName(QStringLiteral("Label7"));
+    agree->setTextFormat(Qt::PlainText);
+    agree->setFont(Look::sansSerif());
+    agree->setGeometry(Look::twips(120, 6480, 7260, 360));
+
+    // Each field names its field until a record fills it.
+    const QList<std::pair<QObject *, const char *>> bound = {
+        {product, "test_name"}, {name, "test_name"}, {author, "author_name"}, {copyright, "copyright_date"},
+        {description, "test_description"}, {disclaimer, "test_disclaimer"}, {count, "number_of_questions"}};
+    m_view = new RecordView(window);
+    m_view->setObjectName(QStringLiteral("Data1"));
+    for (const auto &[control, field] : bound) {
+        const QByteArray property = qobject_cast<QPlainTextEdit *>(control) ? "plainText" : "text";
+        control->setProperty(property, QString::fromLatin1(field));
+        m_view->bindText(control, property, QString::fromLatin1(field));
+    }
+
+    // The splash sees every key before its controls do.
+    window->installEventFilter(this);
+    for (QWidget *child : window->findChildren<QWidget *>())
+        child->installEventFilter(this);
+    return window;
+}
+
+void SplashScreen::load()
+{
+    window()->findChild<QLabel *>(QStringLiteral("lblVersion"))->setText(AppVersion::line());
+    QString error;
+    if (!m_view->openTable(BankSchema::testInformationTable(), RecordView::Access::ReadOnly, &error))
+        prompts().tell(window(), AppVersion::title(), error, UserPrompts::Icon::Warning);
+}
+
+void SplashScreen::unloading()
+{
+    m_view = nullptr;
+}
+
+void SplashScreen::next()
+{
+    screens().show(QStringLiteral("Dialog"));
+    screens().hide(name());
+}
+
+void SplashScreen::close()
+{
+    screens().unload(name());
+}
+
+bool SplashScreen::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const bool command = key->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier);
+        if (!command && !key->text().isEmpty() && key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab) {
+            close();
+            return true;
+        }
+    }
+    return Screen::eventFilter(watched, event);
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "Screen.h"
+
+class RecordView;
+
+// frmSplash: the exam's descriptive record, before the instructions. Any character key or a
+// click on the upper frame closes it; "Next >>" goes on to the instructions.
+class SplashScreen final : public Screen
+{
+    Q_OBJECT
+
+public:
+    explicit SplashScreen(ScreenContext &context);
+
+    void next();
+    void close();
+
+protected:
+    QWidget *buildWindow() override;
+    void load() override;
+    void unloading() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    RecordView *m_view = nullptr;
+};

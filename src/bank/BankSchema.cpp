@@ -1,0 +1,94 @@
+#include "BankSchema.h"
+
+#include "BankConnection.h"
+#include "ExamCatalogue.h"
+
+QStringList BankSchema::questionFields()
+{
+    return {QStringLiteral("ID"), QStringLiteral("question"), QStringLiteral("answer1"),
+            QStringLiteral("answer2"), QStringLiteral("answer3"), QStringLiteral("answer4"),
+            QStringLiteral("correctanswer1"), QStringLiteral("correctanswer2"),
+            QStringLiteral("correctanswer3"), QStringLiteral("correctanswer4"),
+            QStringLiteral("explanation"), QStringLiteral("diagram1")};
+}
+
+QStringList BankSchema::markFields()
+{
+    return {QStringLiteral("correctanswer1"), QStringLiteral("correctanswer2"),
+            QStringLiteral("correctanswer3"), QStringLiteral("correctanswer4")};
+}
+
+QStringList BankSchema::testInformationFields()
+{
+    return {QStringLiteral("test_name"), QStringLiteral("author_name"), QStringLiteral("copyright_date"),
+            QStringLiteral("test_description"), QStringLiteral("test_disclaimer"),
+            QStringLiteral("number_of_questions")};
+}
+
+QString BankSchema::quoted(const QString &name)
+{
+    QString escaped = name;
+    escaped.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + escaped + u'"';
+}
+
+bool BankSchema::createQuestionTable(BankConnection &bank, const QString &table, QString *error)
+{
+    QString sql = QStringLiteral("CREATE TABLE %1 (ID INTEGER PRIMARY KEY, question TEXT NOT NULL, "
+                                 "answer1 TEXT NOT NULL, answer2 TEXT NOT NULL, answer3 TEXT NOT NULL, "
+                                 "answer4 TEXT NOT NULL")
+                      .arg(quoted(table));
+    for (const QString &mark : markFields())
+        sql += QStringLiteral(", %1 INTEGER NOT NULL DEFAULT 0 CHECK (%1 IN (0, 1))").arg(mark);
+    sql += QStringLiteral(", explanation TEXT NOT NULL DEFAULT '', diagram1 TEXT)");
+    return bank.execute(sql, error);
+}
+
+bool BankSchema::createTables(BankConnection &bank, QString *error)
+{
+    for (const ExamEntry &exam : ExamCatalogue::all()) {
+        if (!createQuestionTable(bank, exam.responseTable, error)
+            || !createQuestionTable(bank, exam.keyTable, error))
+            return false;
+    }
+    return bank.execute(QStringLiteral("CREATE TABLE %1 (test_name TEXT, author_name TEXT, "
+                                       "copyright_date TEXT, test_description TEXT, "
+                                       "test_disclaimer TEXT, number_of_questions INTEGER)")
+                            .arg(quoted(testInformationTable())),
+                        error);
+}
+
+bool BankSchema::insertQuestion(BankConnection &bank, const QString &table, const QuestionRecord &record,
+                                QString *error)
+{
+    SqlStatement insert = bank.prepare(
+        QStringLiteral("INSERT INTO %1 (ID, question, answer1, answer2, answer3, answer4, correctanswer1, "
+                       "correctanswer2, correctanswer3, correctanswer4, explanation, diagram1) "
+                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+            .arg(quoted(table)),
+        error);
+    if (!insert.isValid())
+        return false;
+    QVariantList values{record.id, record.question};
+    for (const QString &answer : record.answers)
+        values << answer;
+    for (bool mark : record.marks)
+        values << int(mark);
+    values << record.explanation
+           << (record.diagram1.isEmpty() ? QVariant() : QVariant(record.diagram1));
+    return insert.run(values, error);
+}
+
+bool BankSchema::insertTestInformation(BankConnection &bank, const TestInformation &info, QString *error)
+{
+    SqlStatement insert = bank.prepare(
+        QStringLiteral("INSERT INTO %1 (test_name, author_name, copyright_date, test_description, "
+                       "test_disclaimer, number_of_questions) VALUES (?, ?, ?, ?, ?, ?)")
+            .arg(quoted(testInformationTable())),
+        error);
+    if (!insert.isValid())
+        return false;
+    const QVariantList values{info.testName, info.authorName, info.copyrightDate,
+                              info.testDescription, info.testDisclaimer, info.numberOfQuestions};
+    return insert.run(values, error);
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "QuestionRecord.h"
+#include "TestInformation.h"
+
+#include <QString>
+#include <QStringList>
+
+class BankConnection;
+
+// The tables and fields of the question bank, and how a new bank is filled.
+class BankSchema final
+{
+public:
+    static constexpr int TotalQuestions = 58;
+
+    static QString testInformationTable() { return QStringLiteral("Test Information"); }
+    static QStringList questionFields();
+    static QStringList markFields();
+    static QStringList testInformationFields();
+    // The table name quoted for the engine.
+    static QString quoted(const QString &name);
+
+    // Creates every table of a bank: three response tables, three key tables, "Test Information".
+    static bool createTables(BankConnection &bank, QString *error);
+    static bool createQuestionTable(BankConnection &bank, const QString &table, QString *error);
+    static bool insertQuestion(BankConnection &bank, const QString &table, const QuestionRecord &record,
+                               QString *error);
+    static bool insertTestInformation(BankConnection &bank, const TestInformation &info, QString *error);
+};

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+// The exams' descriptive record, shown on the splash.
+struct TestInformation final
+{
+    QString testName;
+    QString authorName;
+    QString copyrightDate;
+    QString testDescription;
+    QString testDisclaimer;
+    int numberOfQuestions = 0;
+};

@@ -1,0 +1,307 @@
+#include "ExamScreen.h"
+
+#include "ScreenClock.h"
+
+#include "app/ClickableLabel.h"
+#include "app/Look.h"
+#include "app/ProgramValues.h"
+#include "app/ScreenRegistry.h"
+#include "app/UserPrompts.h"
+#include "app/AppVersion.h"
+
+#include "bank/RecordView.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace {
+
+// The small differences in look between the three exam screens.
+struct ExamLook
+{
+    int questionHeight;
+    int exhibitTop;
+    int answersTop;
+    QColor answer4Colour;
+    QColor bestChoiceColour;
+};
+
+ExamLook lookOf(int exam)
+{
+    switch (exam) {
+    case 1:
+        return {2175, 960, 2895, QColor(64, 0, 0), QColor(192, 0, 0)};
+    case 2:
+        return {2055, 720, 2775, QColor(), QColor(192, 0, 0)};
+    default:
+        return {2055, 720, 2655, QColor(), QColor(255, 0, 0)};
+    }
+}
+
+constexpr int RowPitch = 960;
+constexpr int AnswerHeight = 850;
+const char *const AnswerBoxNames[4] = {"text2(1)", "text2(2)", "text2(4)", "text2(5)"};
+
+QLabel *label(QWidget *parent, const char *name, const QString &text, const QRect &place, const QFont &font)
+{
+    auto *l = new QLabel(text, parent);
+    l->setObjectName(QString::fromLatin1(name));
+    l->setTextFormat(Qt::PlainText);
+    l->setGeometry(place);
+    l->setFont(font);
+    return l;
+}
+
+QPlainTextEdit *lockedBox(QWidget *parent, const QString &name, const QRect &place)
+{
+    auto *box = new QPlainTextEdit(parent);
+    box->setObjectName(name);
+    box->setReadOnly(true); // selectable and copyable, never edited
+    box->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    box->setFont(Look::font(QStringLiteral("Courier New"), 9.75));
+    box->setGeometry(place);
+    QPalette palette = box->palette();
+    palette.setColor(QPalette::Base, Qt::white);
+    box->setPalette(palette);
+    return box;
+}
+
+QPushButton *button(QWidget *parent, const char *name, const QString &caption, const QRect &place)
+{
+    auto *b = new QPushButton(caption, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setGeometry(place);
+    b->setFont(Look::sansSerif());
+    b->setAutoDefault(false);
+    return b;
+}
+
+} // namespace
+
+ExamScreen::ExamScreen(const ExamEntry &exam, ScreenContext &context)
+    : Screen(exam.examScreen, context), m_exam(exam)
+{
+}
+
+QWidget *ExamScreen::buildWindow()
+{
+    auto *window = new QWidget;
+    window->setWindowTitle(tr("Exam #%1").arg(m_exam.exam));
+    Look::setBackground(window, Look::LightGrey);
+    buildControls(window);
+    window->resize(Look::pixels(12400), Look::pixels(8600));
+    window->setWindowState(Qt::WindowMaximized);
+    return window;
+}
+
+void ExamScreen::buildControls(QWidget *window)
+{
+    const ExamLook look = lookOf(m_exam.exam);
+
+    label(window, "lblID", tr("ID"), Look::twips(120, 150, 300, 285), Look::sansSerif());
+    auto *id = new QLineEdit(window);
+    id->setObjectName(QStringLiteral("Text1"));
+    id->setEnabled(false);
+    id->setGeometry(Look::twips(480, 120, 1215, 345));
+    label(window, "Label2", tr("Question No."), Look::twips(2400, 150, 1335, 285), Look::sansSerif(9.75, true));
+    m_counterLabel = label(window, "LblRec_Count", QString(), Look::twips(3840, 120, 735, 345), Look::sansSerif(12, true));
+
+    m_pauseLabel = new ClickableLabel(tr("Pause Timer"), window);
+    m_pauseLabel->setObjectName(QStringLiteral("LblPause"));
+    m_pauseLabel->setGeometry(Look::twips(5400, 90, 1695, 375));
+    m_pauseLabel->setFont(Look::sansSerif(12));
+    m_pauseLabel->setFrameStyle(QFrame::Box | QFrame::Plain);
+    m_pauseLabel->setAlignment(Qt::AlignCenter);
+    m_pauseLabel->setCursor(Qt::PointingHandCursor);
+    connect(m_pauseLabel, &ClickableLabel::clicked, this, &ExamScreen::togglePause);
+
+    auto *timeLeft = label(window, "Label1", tr("Time Left:"), Look::twips(7320, 150, 1215, 255), Look::sansSerif(8.25, true));
+    timeLeft->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    auto *clockLabel = label(window, "lblClock", QString(), Look::twips(8640, 90, 1575, 375), Look::sansSerif(12, true));
+    clockLabel->setFrameStyle(QFrame::Box | QFrame::Plain);
+    clockLabel->setAlignment(Qt::AlignCenter);
+    Look::setBackground(clockLabel, Look::ScrollBarGrey);
+    Look::setTextColour(clockLabel, Look::ClockRed);
+    m_clock = new ScreenClock(ScreenClock::Direction::Countdown, clockLabel, values(), window);
+    connect(m_clock, &ScreenClock::timeUp, this, &ExamScreen::endExam);
+
+    auto *question = lockedBox(window, QStringLiteral("text2(0)"), Look::twips(120, 600, 10200, look.questionHeight));
+
+    m_exhibitButton = button(window, "Picture1", tr("E x h i b i t"), Look::twips(10440, look.exhibitTop, 1575, 495));
+    m_exhibitButton->setFont(Look::sansSerif(12));
+    connect(m_exhibitButton, &QPushButton::clicked, this, &ExamScreen::showExhibit);
+
+    std::array<QPlainTextEdit *, 4> answers{};
+    for (int k = 0; k < 4; ++k) {
+        const int top = look.answersTop + k * RowPitch;
+        m_checks[k] = new QCheckBox(window);
+        m_checks[k]->setObjectName(QStringLiteral("Check%1").arg(k + 1));
+        m_checks[k]->setGeometry(Look::twips(120, top + (AnswerHeight - 255) / 2, 375, 255));
+        answers[k] = lockedBox(window, QString::fromLatin1(AnswerBoxNames[k]), Look::twips(600, top, 9700, AnswerHeight));
+    }
+    if (look.answer4Colour.isValid())
+        Look::setTextColour(answers[3], look.answer4Colour);
+
+    const int below = look.answersTop + 4 * RowPitch;
+    auto *best = label(window, "lblBestChoice", tr("Select the best Choice(s)"), Look::twips(600, below, 3000, 285), Look::sansSerif());
+    Look::setTextColour(best, look.bestChoiceColour);
+
+    auto *endExam = button(window, "cmdEndExam", tr("&End Exam"), Look::twips(600, below + 360, 5200, 495));
+    auto *showAnswer = button(window, "Command1", tr("Show Answer Now!"), Look::twips(6000, below + 360, 2655, 495));
+    auto *previous = button(window, "cmdPrevQ", tr("&Previous Question"), Look::twips(600, below + 960, 2535, 495));
+    auto *next = button(window, "cmdNextQ", tr("&Next Question"), Look::twips(3265, below + 960, 2535, 495));
+    connect(endExam, &QPushButton::clicked, this, &ExamScreen::endExam);
+    connect(showAnswer, &QPushButton::clicked, this, &ExamScreen::showAnswer);
+    connect(previous, &QPushButton::clicked, this, &ExamScreen::previousQuestion);
+    connect(next, &QPushButton::clicked, this, &ExamScreen::nextQuestion);
+
+    QWidget *const chain[] = {m_checks[0], m_checks[1], m_checks[2], m_checks[3], next, previous, endExam,
+                                    showAnswer, m_exhibitButton, question, answers[0], answers[1], answers[2], answers[3]};
+    for (std::size_t i = 1; i < std::size(chain); ++i)
+        QWidget::setTabOrder(chain[i - 1], chain[i]);
+    m_checks[0]->setFocus();
+
+    m_view = new RecordView(window);
+    m_view->setObjectName(QStringLiteral("iis"));
+    m_view->bindText(id, "text", QStringLiteral("ID"));
+    m_view->bindText(question, "plainText", QStringLiteral("question"));
+    for (int k = 0; k < 4; ++k) {
+        m_view->bindText(answers[k], "plainText", QStringLiteral("answer%1").arg(k + 1));
+        m_view->bindMark(m_checks[k], QStringLiteral("correctanswer%1").arg(k + 1));
+    }
+}
+
+void ExamScreen::load()
+{
+    m_clock->start();
+    values().QuestionCounter += 1;
+    values().AnswerViewPosition = values().QuestionCounter;
+    setCounter(values().QuestionCounter);
+
+    QString error;
+    if (!m_view->openTable(m_exam.responseTable, RecordView::Access::Editable, &error))
+        prompts().tell(window(), AppVersion::title(), error, UserPrompts::Icon::Warning);
+}
+
+void ExamScreen::unloading()
+{
+    m_view = nullptr;
+    m_clock = nullptr;
+    m_counterLabel = nullptr;
+    m_pauseLabel = nullptr;
+    m_exhibitButton = nullptr;
+    m_checks = {};
+}
+
+void ExamScreen::setCounter(int number)
+{
+    values().QuestionCounter = number;
+    values().AnswerViewPosition = number;
+    m_counterLabel->setText(QString::number(number));
+}
+
+bool ExamScreen::leaveQuestion(bool (RecordView::*move)())
+{
+    if ((m_view->*move)())
+        return true;
+    if (m_view->hasPendingMarks())
+        reportUnsaved();
+    return false;
+}
+
+void ExamScreen::reportUnsaved()
+{
+    m_reporting = true;
+    prompts().tell(window(), AppVersion::title(),
+                   tr("Your answer to question %1 was not saved.\n\n%2\n\nThe question stays on the screen; "
+                      "please try again.")
+                       .arg(values().QuestionCounter)
+                       .arg(m_view->lastError()),
+                   UserPrompts::Icon::Warning);
+    m_reporting = false;
+}
+
+void ExamScreen::nextQuestion()
+{
+    step(Step::Next);
+}
+
+void ExamScreen::previousQuestion()
+{
+    step(Step::Previous);
+}
+
+void ExamScreen::step(Step direction)
+{
+    if (m_reporting || !m_view->hasCurrent())
+        return;
+    const bool forward = direction == Step::Next;
+    if (!leaveQuestion(forward ? &RecordView::moveNext : &RecordView::movePrevious))
+        return;
+    setCounter(values().QuestionCounter + (forward ? 1 : -1));
+    if (forward ? m_view->isAfterLast() : m_view->isBeforeFirst()) {
+        // Past either end: back onto the last or first question.
+        (forward ? m_view->movePrevious() : m_view->moveNext());
+        setCounter(values().QuestionCounter + (forward ? -1 : 1));
+    }
+    applyExhibitRule();
+}
+
+void ExamScreen::applyExhibitRule()
+{
+    values().ExhibitPath = m_view->text(QStringLiteral("diagram1"));
+    m_exhibitButton->setVisible(!values().ExhibitPath.isEmpty());
+}
+
+void ExamScreen::endExam()
+{
+    if (m_reporting)
+        return;
+    // Moving to the first record stores the ticks of the question on show before scoring.
+    if (m_view->hasCurrent() && !(leaveQuestion(&RecordView::moveFirst) && m_view->moveLast())) {
+        if (m_clock->elapsedSeconds() >= qint64(values().ExamMinutes) * 60)
+            m_clock->stop(); // time is up; End Exam again once the answer can be saved
+        return;
+    }
+    screens().show(QStringLiteral("Form3"));
+    screens().hide(name());
+    m_clock->stop();
+}
+
+void ExamScreen::showAnswer()
+{
+    screens().hide(name());
+    screens().show(m_exam.answerView);
+}
+
+void ExamScreen::showExhibit()
+{
+    values().ExhibitPath = m_view->text(QStringLiteral("diagram1"));
+    if (values().ExhibitPath.isEmpty())
+        return;
+    screens().show(QStringLiteral("Form2C"));
+    screens().hide(name());
+}
+
+void ExamScreen::togglePause()
+{
+    if (m_clock->isRunning()) {
+        m_clock->stop();
+        m_pauseLabel->setText(tr("Restart Timer"));
+    } else {
+        m_clock->start();
+        m_pauseLabel->setText(tr("Pause Timer"));
+    }
+}
+
+bool ExamScreen::closeRequested()
+{
+    // A window closed by its close box keeps the candidate's last ticks too.
+    if (m_view->writePending())
+        return true;
+    reportUnsaved();
+    return false;
+}

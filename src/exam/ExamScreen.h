@@ -1,0 +1,59 @@
+#pragma once
+
+#include "app/Screen.h"
+
+#include "bank/ExamCatalogue.h"
+
+#include <array>
+
+class ClickableLabel;
+class QCheckBox;
+class QLabel;
+class QPushButton;
+class RecordView;
+class ScreenClock;
+
+// Form211, Form212, Form213: one question of the exam's response table at a time, the
+// candidate's ticks, the countdown, and the ways to the answer, the exhibit and the score.
+class ExamScreen final : public Screen
+{
+    Q_OBJECT
+
+public:
+    ExamScreen(const ExamEntry &exam, ScreenContext &context);
+
+    void nextQuestion();
+    void previousQuestion();
+    void endExam();
+    void showAnswer();
+    void showExhibit();
+    void togglePause();
+
+    ScreenClock *clock() const { return m_clock; }
+    RecordView *recordView() const { return m_view; }
+
+protected:
+    QWidget *buildWindow() override;
+    void load() override;
+    bool closeRequested() override;
+    void unloading() override;
+
+private:
+    enum class Step { Next, Previous };
+
+    void step(Step direction);
+    bool leaveQuestion(bool (RecordView::*move)());
+    void setCounter(int number);
+    void applyExhibitRule();
+    void reportUnsaved();
+    void buildControls(QWidget *window);
+
+    const ExamEntry &m_exam;
+    RecordView *m_view = nullptr;
+    ScreenClock *m_clock = nullptr;
+    QLabel *m_counterLabel = nullptr;
+    ClickableLabel *m_pauseLabel = nullptr;
+    QPushButton *m_exhibitButton = nullptr;
+    std::array<QCheckBox *, 4> m_checks{};
+    bool m_reporting = false;
+};

@@ -1,0 +1,53 @@
+#include "ScreenClock.h"
+
+#include "ClockText.h"
+
+#include "app/ProgramValues.h"
+
+#include <QLabel>
+#include <QTimer>
+
+void SetExamMinutes(ProgramValues &values)
+{
+    values.ExamMinutes = 90;
+}
+
+ScreenClock::ScreenClock(Direction direction, QLabel *label, ProgramValues &values, QWidget *window)
+    : QObject(window), m_direction(direction), m_label(label), m_values(values), m_timer(new QTimer(window))
+{
+    m_timer->setObjectName(QStringLiteral("Timer1"));
+    m_timer->setInterval(1000);
+    label->setText(QString::fromLatin1(InitialText));
+    connect(m_timer, &QTimer::timeout, this, &ScreenClock::tick);
+}
+
+void ScreenClock::start()
+{
+    m_timer->start(1000);
+}
+
+void ScreenClock::stop()
+{
+    m_timer->stop();
+}
+
+bool ScreenClock::isRunning() const
+{
+    return m_timer->isActive();
+}
+
+void ScreenClock::tick()
+{
+    if (m_direction == Direction::CountUp) {
+        ++m_elapsed;
+        m_label->setText(ClockText(m_elapsed));
+        return;
+    }
+    SetExamMinutes(m_values);
+    const qint64 limit = qint64(m_values.ExamMinutes) * 60;
+    ++m_elapsed;
+    // A countdown restarted after its end stays at zero rather than showing negative time.
+    m_label->setText(ClockText(qMax<qint64>(0, limit - m_elapsed)));
+    if (m_elapsed >= limit)
+        emit timeUp();
+}

@@ -1,0 +1,21 @@
+#include "app/AppVersion.h"
+#include "app/DialogPrompts.h"
+#include "app/Look.h"
+#include "app/Shell.h"
+
+#include <QApplication>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(AppVersion::title());
+    QApplication::setApplicationVersion(AppVersion::line().mid(8));
+    QApplication::setQuitOnLastWindowClosed(false); // the screens decide when the run ends
+    Look::installFontSubstitutes();
+
+    DialogPrompts prompts;
+    Shell shell(prompts);
+    QObject::connect(&shell.screens(), &ScreenRegistry::ended, &app, &QApplication::quit, Qt::QueuedConnection);
+    shell.start();
+    return app.exec();
+}

@@ -1,0 +1,176 @@
+#include "FixtureBank.h"
+
+#include "bank/BankConnection.h"
+#include "bank/RecordView.h"
+
+#include <QCheckBox>
+#include <QPlainTextEdit>
+#include <QtTest>
+
+class TestRecordView final : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void movesAndEnds();
+    void fieldsByAnyCaseAndEmptyValues();
+    void boundControlsFollowTheRecord();
+    void writeBackOnMoveAndOnClose();
+    void readOnlyViewNeverWrites();
+    void failedWriteKeepsThePlace();
+    void emptyAndMissingTables();
+
+private:
+    std::unique_ptr<FixtureBank> m_fixture;
+};
+
+void TestRecordView::initTestCase()
+{
+    m_fixture = std::make_unique<FixtureBank>(5, QVector<int>{2});
+    QVERIFY2(m_fixture->isValid(), qPrintable(m_fixture->error()));
+}
+
+void TestRecordView::movesAndEnds()
+{
+    RecordView view;
+    QString error;
+    QVERIFY2(view.openTable(QStringLiteral("iis_exam11"), RecordView::Access::ReadOnly, &error, m_fixture->path()),
+             qPrintable(error));
+    QCOMPARE(view.recordCount(), 5);
+    QCOMPARE(view.position(), 0);
+    QVERIFY(view.movePrevious());
+    QVERIFY(view.isBeforeFirst());
+    QVERIFY(!view.hasCurrent());
+    QVERIFY(view.value(QStringLiteral("ID")).isNull());
+    QVERIFY(!view.movePrevious()); // nothing before "before the first"
+    QVERIFY(view.moveNext());
+    QCOMPARE(view.value(QStringLiteral("ID")).toLongLong(), 101);
+    QVERIFY(view.moveLast());
+    QCOMPARE(view.value(QStringLiteral("ID")).toLongLong(), 105);
+    QVERIFY(view.moveNext());
+    QVERIFY(view.isAfterLast());
+    QVERIFY(!view.moveNext());
+    QVERIFY(view.movePrevious());
+    QCOMPARE(view.position(), 4);
+    QVERIFY(view.moveFirst());
+    QCOMPARE(view.text(QStringLiteral("question")), QStringLiteral("Exam 1 question 1"));
+}
+
+void TestRecordView::fieldsByAnyCaseAndEmptyValues()
+{
+    RecordView view;
+    QString error;
+    QVERIFY(view.openTable(QStringLiteral("IIS_EXAM1"), RecordView::Access::ReadOnly, &error, m_fixture->path()));
+    QCOMPARE(view.value(QStringLiteral("id")).toLongLong(), 101);
+    QCOMPARE(view.text(QStringLiteral("ANSWER3")), QStringLiteral("Exam 1 question 1 answer 3"));
+    QVERIFY(view.value(QStringLiteral("diagram1")).isNull());
+    QCOMPARE(view.text(QStringLiteral("Diagram1")), QString());
+    QVERIFY(view.moveNext());
+    QCOMPARE(view.text(QStringLiteral("diagram1")), QStringLiteral("exhibits/e1q2.png"));
+}
+
+void TestRecordView::boundControlsFollowTheRecord()
+{
+    QPlainTextEdit question;
+    QCheckBox check1, check2;
+    RecordView view;
+    view.bindText(&question, "plainText", QStringLiteral("question"));
+    view.bindMark(&check1, QStringLiteral("correctanswer1"));
+    view.bindMark(&check2, QStringLiteral("correctanswer2"));
+    QString error;
+    QVERIFY(view.openTable(QStringLiteral("IIS_Exam22"), RecordView::Access::ReadOnly, &error, m_fixture->path()));
+    QCOMPARE(question.toPlainText(), QStringLiteral("Exam 2 question 1"));
+    QVERIFY(check1.isChecked());
+    QVERIFY(!check2.isChecked());
+    QVERIFY(view.moveNext());
+    QCOMPARE(question.toPlainText(), QStringLiteral("Exam 2 question 2"));
+    QVERIFY(!check1.isChecked());
+    QVERIFY(check2.isChecked());
+    // Past the end the controls keep what they showed.
+    QVERIFY(view.moveLast() && view.moveNext());
+    QCOMPARE(question.toPlainText(), QStringLiteral("Exam 2 question 5"));
+}
+
+void TestRecordView::writeBackOnMoveAndOnClose()
+{
+    FixtureBank fixture(3);
+    QCheckBox checks[4];
+    {
+        RecordView view;
+        for (int k = 0; k < 4; ++k)
+            view.bindMark(&checks[k], QStringLiteral("CorrectAnswer%1").arg(k + 1));
+        QString error;
+        QVERIFY(view.openTable(QStringLiteral("IIS_Exam3"), RecordView::Access::Editable, &error, fixture.path()));
+        checks[1].setChecked(true);
+        QVERIFY(view.hasPendingMarks());
+        QCOMPARE(fixture.mark(QStringLiteral("IIS_Exam3"), 101, 2), 0); // pending until the move
+        QVERIFY(view.moveNext());
+        QCOMPARE(fixture.mark(QStringLiteral("IIS_Exam3"), 101, 2), 1);
+        QVERIFY(!checks[1].isChecked()); // question 102 shows its own marks
+        checks[3].setChecked(true);
+        QVERIFY(view.movePrevious());
+        QCOMPARE(fixture.mark(QStringLiteral("IIS_Exam3"), 102, 4), 1);
+        QVERIFY(checks[1].isChecked());
+        // Unticking is a change too; closing the view writes it.
+        checks[1].setChecked(false);
+        QVERIFY(view.close(&error));
+    }
+    QCOMPARE(fixture.mark(QStringLiteral("IIS_Exam3"), 101, 2), 0);
+    QCOMPARE(fixture.yesCount(QStringLiteral("IIS_Exam3")), 1);
+    QCOMPARE(fixture.yesCount(QStringLiteral("IIS_Exam33")), 3);
+}
+
+void TestRecordView::readOnlyViewNeverWrites()
+{
+    FixtureBank fixture(3);
+    QCheckBox check;
+    RecordView view;
+    view.bindMark(&check, QStringLiteral("correctanswer2"));
+    QString error;
+    QVERIFY(view.openTable(QStringLiteral("IIS_Exam11"), RecordView::Access::ReadOnly, &error, fixture.path()));
+    check.setChecked(true);
+    QVERIFY(!view.hasPendingMarks());
+    QVERIFY(view.moveNext() && view.movePrevious());
+    QVERIFY(!check.isChecked()); // the stored mark shows again
+    check.setChecked(true);
+    QVERIFY(view.close());
+    QCOMPARE(fixture.yesCount(QStringLiteral("IIS_Exam11")), 3);
+}
+
+void TestRecordView::failedWriteKeepsThePlace()
+{
+    FixtureBank fixture(3);
+    QCheckBox check;
+    RecordView view;
+    view.bindMark(&check, QStringLiteral("correctanswer1"));
+    QString error;
+    QVERIFY(view.openTable(QStringLiteral("IIS_Exam1"), RecordView::Access::Editable, &error, fixture.path()));
+    QVERIFY(view.moveNext());
+    // Another program takes the question away under the view.
+    auto other = BankConnection::open(BankConnection::Access::ReadWrite, &error, fixture.path());
+    QVERIFY(other && other->execute(QStringLiteral("DELETE FROM IIS_Exam1 WHERE ID = 102"), &error));
+    check.setChecked(true);
+    QVERIFY(!view.moveNext());
+    QVERIFY(!view.lastError().isEmpty());
+    QCOMPARE(view.position(), 1);
+    QVERIFY(check.isChecked()); // the candidate's tick stays on screen
+}
+
+void TestRecordView::emptyAndMissingTables()
+{
+    FixtureBank fixture(0);
+    RecordView view;
+    QString error;
+    QVERIFY(view.openTable(QStringLiteral("IIS_Exam1"), RecordView::Access::Editable, &error, fixture.path()));
+    QCOMPARE(view.recordCount(), 0);
+    QVERIFY(view.isBeforeFirst() && view.isAfterLast());
+    QVERIFY(!view.moveFirst() && !view.moveLast() && !view.moveNext() && !view.movePrevious());
+    QVERIFY(view.value(QStringLiteral("diagram1")).isNull());
+    QVERIFY(!view.openTable(QStringLiteral("IIS_Exam9"), RecordView::Access::ReadOnly, &error, fixture.path()));
+    QVERIFY2(error.contains(QStringLiteral("IIS_Exam9")), qPrintable(error));
+    QVERIFY(!view.isOpen());
+}
+
+QTEST_MAIN(TestRecordView)
+#include "tst_recordview.moc"
