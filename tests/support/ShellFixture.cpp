@@ -1,0 +1,28 @@
+#include "ShellFixture.h"
+
+#include "app/Screen.h"
+
+ShellFixture::ShellFixture(int questions, const QVector<int> &withExhibit)
+    : m_bank(questions, withExhibit), m_previousFolder(QDir::currentPath())
+{
+    QDir::setCurrent(m_bank.folder());
+    m_shell = std::make_unique<Shell>(m_prompts);
+}
+
+ShellFixture::~ShellFixture()
+{
+    m_shell.reset();
+    QDir::setCurrent(m_previousFolder);
+}
+
+QWidget *ShellFixture::window(const QString &screen) const
+{
+    Screen *s = m_shell->screens().find(screen);
+    return s ? s->window() : nullptr;
+}
+
+bool ShellFixture::isVisible(const QString &screen) const
+{
+    QWidget *w = window(screen);
+    return w && w->isVisible();
+}

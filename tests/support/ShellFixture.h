@@ -1,0 +1,42 @@
+#pragma once
+
+#include "FixtureBank.h"
+#include "ScriptedPrompts.h"
+
+#include "app/Shell.h"
+
+#include <QDir>
+#include <QWidget>
+
+#include <memory>
+
+// A running program over a fixture bank in its own working folder.
+class ShellFixture final
+{
+public:
+    explicit ShellFixture(int questions = 58, const QVector<int> &withExhibit = {});
+    ~ShellFixture();
+
+    bool isValid() const { return m_bank.isValid(); }
+    FixtureBank &bank() { return m_bank; }
+    ScriptedPrompts &prompts() { return m_prompts; }
+    Shell &shell() { return *m_shell; }
+    ProgramValues &values() { return m_shell->values(); }
+    ScreenRegistry &screens() { return m_shell->screens(); }
+
+    // The screen's window, or null while it is not loaded.
+    QWidget *window(const QString &screen) const;
+    bool isVisible(const QString &screen) const;
+    template<typename T>
+    T *control(const QString &screen, const QString &name) const
+    {
+        QWidget *w = window(screen);
+        return w ? w->findChild<T *>(name) : nullptr;
+    }
+
+private:
+    FixtureBank m_bank;
+    QString m_previousFolder;
+    ScriptedPrompts m_prompts;
+    std::unique_ptr<Shell> m_shell;
+};
