@@ -1,0 +1,129 @@
+#!/usr/bin/env bash
+# Renders the exhibits of exam 2 with ImageMagick. Run from anywhere:
+#   bash questions/exhibits/exam2/render.sh
+# The PNG files are written next to this script.
+set -euo pipefail
+cd "$(dirname "$0")"
+
+MONO=Liberation-Mono
+SANS=Liberation-Sans
+BOLD=Liberation-Sans-Bold
+
+# listing OUT WIDTH HEIGHT TITLE BODY
+# A grey title bar, then a monospaced text body, framed by a thin border.
+listing() {
+  local out=$1 w=$2 h=$3 title=$4 body=$5
+  convert -size "${w}x${h}" xc:white \
+    -fill '#e4e4e4' -draw "rectangle 0,0 $((w - 1)),33" \
+    -fill black -font "$BOLD" -pointsize 16 -annotate +14+23 "$title" \
+    -font "$MONO" -pointsize 15 -annotate +16+62 "$body" \
+    -fill none -stroke '#909090' -draw "rectangle 0,0 $((w - 1)),$((h - 1))" \
+    -strip -colorspace Gray -depth 8 "PNG8:$out"
+}
+
+# ---------------------------------------------------------------- q01
+listing q01-routing-table.png 640 230 "Router R1 - routing table" \
+"\$ ip route show
+default via 203.0.113.1 dev eth0 proto static metric 1
+10.0.0.0/24 dev eth1 proto kernel scope link src 10.0.0.1
+10.20.0.0/16 via 10.0.0.2 dev eth1 proto ospf metric 20
+10.20.32.0/20 via 10.0.0.3 dev eth1 proto ospf metric 110
+10.20.36.0/22 via 10.0.0.5 dev eth1 proto ospf metric 200
+10.20.38.0/25 via 10.0.0.6 dev eth1 proto ospf metric 5
+10.20.40.0/21 via 10.0.0.7 dev eth1 proto ospf metric 10
+203.0.113.0/30 dev eth0 proto kernel scope link src 203.0.113.2"
+
+# ---------------------------------------------------------------- q08
+listing q08-soa-record.png 600 290 "Zone file for example.net (primary server ns1)" \
+"\$TTL 3600
+@    IN  SOA  ns1.example.net. hostmaster.example.net. (
+              2024061502  ; serial
+              7200        ; refresh
+              900         ; retry
+              1209600     ; expire
+              300 )       ; minimum
+     IN  NS   ns1.example.net.
+     IN  NS   ns2.example.net.
+ns1  IN  A    192.0.2.53
+ns2  IN  A    198.51.100.53
+www  IN  A    192.0.2.80"
+
+# ---------------------------------------------------------------- q33
+listing q33-access-list.png 700 230 "Access list SERVERS-IN (inbound, toward 10.1.20.0/24)" \
+"seq  action  proto  source            destination     dst port
+---  ------  -----  ----------------  --------------  --------
+10   deny    tcp    198.51.100.7/32   any             443
+20   permit  tcp    any               10.1.20.10/32   443
+30   permit  tcp    198.51.100.0/24   10.1.20.0/24    22
+40   deny    tcp    198.51.100.0/25   any             22
+50   permit  udp    any               10.1.20.53/32   53
+
+Rules are processed in sequence order."
+
+# ---------------------------------------------------------------- q42
+listing q42-logrotate.png 520 310 "/etc/logrotate.d/webapp" \
+"/var/log/webapp/*.log {
+    daily
+    rotate 7
+    missingok
+    notifempty
+    compress
+    delaycompress
+    create 0640 webapp adm
+    sharedscripts
+    postrotate
+        systemctl kill -s HUP webapp.service
+    endscript
+}"
+
+# ---------------------------------------------------------------- q11
+# Deliberately larger than the exhibit viewer (900 x 650): the DHCP server
+# sits at the bottom right corner.
+convert -size 900x650 xc:white \
+  -stroke black -strokewidth 2 \
+  -draw "line 530,180 650,95" \
+  -draw "line 400,210 170,345" \
+  -draw "line 470,210 710,345" \
+  -draw "line 120,395 120,480" \
+  -draw "line 220,395 360,480" \
+  -draw "line 690,395 605,500" \
+  -draw "line 760,395 800,520" \
+  -fill '#eef3fb' -draw "roundrectangle 650,50 880,120 8,8" \
+  -fill '#fff2dc' -draw "roundrectangle 330,150 530,210 8,8" \
+  -fill '#e9f5e9' -draw "roundrectangle 60,345 280,395 8,8" \
+  -fill '#e9f5e9' -draw "roundrectangle 600,345 820,395 8,8" \
+  -fill '#f4f4f4' -draw "roundrectangle 20,480 240,570 8,8" \
+  -fill '#f4f4f4' -draw "roundrectangle 270,480 460,570 8,8" \
+  -fill '#f4f4f4' -draw "roundrectangle 510,500 690,575 8,8" \
+  -fill '#fde8e8' -draw "roundrectangle 705,520 890,640 8,8" \
+  -stroke none -fill black \
+  -font "$BOLD" -pointsize 16 -annotate +20+30 "Site network (R1 routes between all subnets)" \
+  -annotate +665+75 "ISP router" \
+  -annotate +415+187 "R1" \
+  -annotate +75+375 "SW1 (layer 2)" \
+  -annotate +615+375 "SW2 (layer 2)" \
+  -annotate +32+505 "VLAN 30 - 40 PCs" \
+  -annotate +282+505 "VLAN 40 - printers" \
+  -annotate +522+525 "DNS server" \
+  -annotate +717+545 "DHCP server" \
+  -font "$SANS" -pointsize 14 \
+  -annotate +665+97 "203.0.113.1/30" \
+  -annotate +32+527 "DHCP clients" \
+  -annotate +32+547 "network 10.30.0.0/24" \
+  -annotate +282+527 "static addresses" \
+  -annotate +282+547 "network 10.40.0.0/24" \
+  -annotate +522+547 "10.99.0.11/24" \
+  -annotate +717+567 "10.99.0.10/24" \
+  -annotate +717+589 "scope 10.30.0.0/24" \
+  -annotate +717+611 "router option 10.30.0.1" \
+  -font "$MONO" -pointsize 14 \
+  -annotate +560+150 "g0/2 203.0.113.2/30" \
+  -annotate +20+235 "g0/0 = 802.1Q trunk to SW1" \
+  -annotate +20+255 "  g0/0.30  VLAN 30  10.30.0.1/24" \
+  -annotate +20+275 "  g0/0.40  VLAN 40  10.40.0.1/24" \
+  -annotate +600+265 "g0/1 10.99.0.1/24" \
+  -annotate +600+285 "(server subnet)" \
+  -annotate +20+625 "No DHCP relay is configured on R1." \
+  -strip -depth 8 -colors 32 PNG8:q11-dhcp-relay-topology.png
+
+echo "exhibits rendered in $(pwd)"
