@@ -41,7 +41,10 @@ bool BankSchema::createQuestionTable(BankConnection &bank, const QString &table,
     for (const QString &mark : markFields())
         sql += QStringLiteral(", %1 INTEGER NOT NULL DEFAULT 0 CHECK (%1 IN (0, 1))").arg(mark);
     sql += QStringLiteral(", explanation TEXT NOT NULL DEFAULT '', diagram1 TEXT)");
-    return bank.execute(sql, error);
+    // A narrow index of the IDs lets a view list the questions without reading their texts.
+    return bank.execute(sql, error)
+           && bank.execute(QStringLiteral("CREATE INDEX %1 ON %2 (ID)").arg(quoted(table + QStringLiteral("_order")), quoted(table)),
+                           error);
 }
 
 bool BankSchema::createTables(BankConnection &bank, QString *error)

@@ -130,7 +130,7 @@ void ExamScreen::buildControls(QWidget *window)
 
     auto *question = lockedBox(window, QStringLiteral("text2(0)"), Look::twips(120, 600, 10200, look.questionHeight));
 
-    m_exhibitButton = button(window, "Picture1", tr("E x h i b i t"), Look::twips(10440, look.exhibitTop, 1575, 495));
+    m_exhibitButton = button(window, "Picture1", tr("E x h i b i t"), Look::twips(10440, look.exhibitTop, 1455, 495));
     m_exhibitButton->setFont(Look::sansSerif(12));
     connect(m_exhibitButton, &QPushButton::clicked, this, &ExamScreen::showExhibit);
 
