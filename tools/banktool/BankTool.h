@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QTextStream>
+
+// The quorvane-bank command line: build, check and install the question bank.
+class BankTool final
+{
+    Q_DISABLE_COPY_MOVE(BankTool)
+
+public:
+    enum ExitCode { Success = 0, Problems = 1, UsageError = 2 };
+
+    BankTool(QTextStream &out, QTextStream &err);
+
+    // The arguments after the program name; returns the exit status.
+    int run(const QStringList &arguments);
+
+private:
+    struct Parsed {
+        QHash<QString, QString> values; // option name (without dashes) to value; flags map to ""
+        QStringList positionals;
+        bool help = false;
+    };
+
+    bool parse(const QString &command, const QStringList &arguments, const QStringList &valueOptions,
+               const QStringList &flags, Parsed *parsed);
+    int usageError(const QString &command, const QString &message);
+
+    int build(const QStringList &arguments);
+    int check(const QStringList &arguments);
+    int install(const QStringList &arguments);
+
+    QTextStream &m_out;
+    QTextStream &m_err;
+};

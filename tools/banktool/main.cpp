@@ -1,0 +1,14 @@
+#include "BankTool.h"
+
+#include <QCoreApplication>
+
+#include <cstdio>
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    BankTool tool(out, err);
+    return tool.run(QCoreApplication::arguments().mid(1));
+}
