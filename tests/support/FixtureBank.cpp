@@ -8,7 +8,8 @@ FixtureBank::FixtureBank(int questions, const QVector<int> &withExhibit)
     : m_path(m_dir.filePath(QString::fromLatin1(BankConnection::FileName)))
 {
     auto bank = BankConnection::create(m_path, &m_error);
-    if (!bank || !BankSchema::createTables(*bank, &m_error))
+    // One transaction: a fixture of 58 questions is then made in a moment.
+    if (!bank || !BankSchema::createTables(*bank, &m_error) || !bank->execute(QStringLiteral("BEGIN"), &m_error))
         return;
     for (const ExamEntry &exam : ExamCatalogue::all()) {
         for (int n = 1; n <= questions; ++n) {
@@ -23,7 +24,8 @@ FixtureBank::FixtureBank(int questions, const QVector<int> &withExhibit)
     const TestInformation info{QStringLiteral("Fixture Exam"), QStringLiteral("Fixture Author"),
                                QStringLiteral("2026"), QStringLiteral("A bank made by a test."),
                                QStringLiteral("No warranty."), questions};
-    m_valid = BankSchema::insertTestInformation(*bank, info, &m_error);
+    m_valid = BankSchema::insertTestInformation(*bank, info, &m_error)
+              && bank->execute(QStringLiteral("COMMIT"), &m_error);
 }
 
 QuestionRecord FixtureBank::question(int exam, int number, bool withExhibit)
