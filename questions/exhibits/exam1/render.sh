@@ -72,13 +72,13 @@ topology
 # ---------------------------------------------------------------- q10: zone file
 listing q10-zone-file.png 640 430 15 'Zone file for example.org' \
 '$ORIGIN example.org.
-$TTL 3600
+$TTL 86400
 @      IN  SOA    ns1.example.org. hostmaster.example.org. (
                   2024061501  ; serial
-                  7200        ; refresh
-                  900         ; retry
-                  1209600     ; expire
-                  300 )       ; negative caching TTL
+                  10800       ; refresh
+                  1800        ; retry
+                  604800      ; expire
+                  600 )       ; negative caching TTL
 @      IN  NS     ns1.example.org.
 @      IN  NS     ns2.example.org.
 @      IN  MX     10 mail1.example.org.
@@ -135,39 +135,46 @@ total 24
 -rw-rw-r--  1 root  staff    2048 Mar  4 09:12 notes.txt'
 
 # ---------------------------------------------------------------- q45: auth log
-# The one large exhibit (wider and taller than the viewer's 729 x 505 area): the
-# source addresses sit at the right edge and the successful login at the bottom.
-listing q45-auth-log.png 900 620 14 '/var/log/auth.log on web01 (excerpt)' \
-'May 14 02:09:12 web01 sshd[2174]: Accepted publickey for ops from 192.0.2.15 port 40022 ssh2
-May 14 02:09:12 web01 sshd[2174]: pam_unix(sshd:session): session opened for user ops by (uid=0)
-May 14 02:10:30 web01 CRON[2190]: pam_unix(cron:session): session opened for user root by (uid=0)
-May 14 02:10:58 web01 sshd[2203]: Invalid user admin from 203.0.113.77 port 50412
-May 14 02:11:01 web01 sshd[2203]: Failed password for invalid user admin from 203.0.113.77 port 50412 ssh2
-May 14 02:11:05 web01 sshd[2203]: Failed password for invalid user admin from 203.0.113.77 port 50412 ssh2
-May 14 02:11:08 web01 sshd[2203]: Connection closed by invalid user admin 203.0.113.77 port 50412 [preauth]
-May 14 02:11:19 web01 sshd[2209]: Invalid user guest from 203.0.113.77 port 50436
-May 14 02:11:22 web01 sshd[2209]: Failed password for invalid user guest from 203.0.113.77 port 50436 ssh2
-May 14 02:11:26 web01 sshd[2209]: Failed password for invalid user guest from 203.0.113.77 port 50436 ssh2
-May 14 02:11:29 web01 sshd[2209]: Connection closed by invalid user guest 203.0.113.77 port 50436 [preauth]
-May 14 02:11:40 web01 sshd[2215]: Invalid user test from 203.0.113.77 port 50458
-May 14 02:11:43 web01 sshd[2215]: Failed password for invalid user test from 203.0.113.77 port 50458 ssh2
-May 14 02:11:47 web01 sshd[2215]: Failed password for invalid user test from 203.0.113.77 port 50458 ssh2
-May 14 02:11:50 web01 sshd[2215]: Connection closed by invalid user test 203.0.113.77 port 50458 [preauth]
-May 14 02:11:58 web01 sshd[2221]: Failed password for root from 203.0.113.77 port 50481 ssh2
-May 14 02:12:02 web01 sshd[2221]: Failed password for root from 203.0.113.77 port 50481 ssh2
-May 14 02:12:06 web01 sshd[2221]: Failed password for root from 203.0.113.77 port 50481 ssh2
-May 14 02:12:09 web01 sshd[2221]: Connection closed by authenticating user root 203.0.113.77 port 50481
-May 14 02:12:30 web01 sshd[2228]: Invalid user support from 203.0.113.77 port 50497
-May 14 02:12:33 web01 sshd[2228]: Failed password for invalid user support from 203.0.113.77 port 50497 ssh2
-May 14 02:12:37 web01 sshd[2228]: Connection closed by invalid user support 203.0.113.77 port 50497 [preauth]
-May 14 02:12:41 web01 sshd[2236]: Failed password for deploy from 203.0.113.77 port 50507 ssh2
-May 14 02:12:45 web01 sshd[2236]: Failed password for deploy from 203.0.113.77 port 50507 ssh2
-May 14 02:12:49 web01 sshd[2236]: Failed password for deploy from 203.0.113.77 port 50507 ssh2
-May 14 02:12:52 web01 sshd[2236]: Connection closed by authenticating user deploy 203.0.113.77 port 50507
-May 14 02:13:02 web01 sshd[2241]: Failed password for deploy from 203.0.113.77 port 50533 ssh2
-May 14 02:13:06 web01 sshd[2241]: Failed password for deploy from 203.0.113.77 port 50533 ssh2
-May 14 02:13:10 web01 sshd[2241]: Accepted password for deploy from 203.0.113.77 port 50533 ssh2
-May 14 02:13:10 web01 sshd[2241]: pam_unix(sshd:session): session opened for user deploy by (uid=0)'
+# The one large exhibit (900 x 620, larger than the viewer's 729 x 505 area). The
+# viewer clips at 729 x 505, so every log line sits inside that top-left area; only
+# the footer and empty margin lie beyond it. Date and host name are left out of the
+# lines (they are given in the title) so that the longest line fits the width.
+authlog() {
+    local w=900 h=620
+    save q45-auth-log.png -size "${w}x${h}" xc:white \
+        -fill '#dde3ea' -stroke '#8a96a3' -draw "rectangle 0,0 $((w - 1)),27" \
+        -fill none -draw "rectangle 0,0 $((w - 1)),$((h - 1))" -stroke none \
+        -font "$BOLD" -pointsize 14 -fill '#1a1a1a' \
+        -annotate +10+19 'web01: /var/log/auth.log, 14 May (excerpt; date and host name not shown)' \
+        -font "$MONO" -pointsize 12 -interline-spacing 5 -fill black \
+        -annotate +12+50 \
+'02:09:12 sshd[2174]: Accepted publickey for ops from 192.0.2.15 port 40022 ssh2
+02:09:12 sshd[2174]: pam_unix(sshd:session): session opened for user ops by (uid=0)
+02:10:30 CRON[2190]: pam_unix(cron:session): session opened for user root by (uid=0)
+02:10:58 sshd[2203]: Invalid user admin from 203.0.113.77 port 50412
+02:11:01 sshd[2203]: Failed password for invalid user admin from 203.0.113.77 port 50412 ssh2
+02:11:05 sshd[2203]: Failed password for invalid user admin from 203.0.113.77 port 50412 ssh2
+02:11:19 sshd[2209]: Invalid user guest from 203.0.113.77 port 50436
+02:11:22 sshd[2209]: Failed password for invalid user guest from 203.0.113.77 port 50436 ssh2
+02:11:40 sshd[2215]: Invalid user test from 203.0.113.77 port 50458
+02:11:43 sshd[2215]: Failed password for invalid user test from 203.0.113.77 port 50458 ssh2
+02:11:58 sshd[2221]: Failed password for root from 203.0.113.77 port 50481 ssh2
+02:12:02 sshd[2221]: Failed password for root from 203.0.113.77 port 50481 ssh2
+02:12:06 sshd[2221]: Failed password for root from 203.0.113.77 port 50481 ssh2
+02:12:30 sshd[2228]: Invalid user support from 203.0.113.77 port 50497
+02:12:33 sshd[2228]: Failed password for invalid user support from 203.0.113.77 port 50497 ssh2
+02:12:41 sshd[2236]: Failed password for deploy from 203.0.113.77 port 50507 ssh2
+02:12:45 sshd[2236]: Failed password for deploy from 203.0.113.77 port 50507 ssh2
+02:12:49 sshd[2236]: Failed password for deploy from 203.0.113.77 port 50507 ssh2
+02:13:02 sshd[2241]: Failed password for deploy from 203.0.113.77 port 50533 ssh2
+02:13:06 sshd[2241]: Failed password for deploy from 203.0.113.77 port 50533 ssh2
+02:13:10 sshd[2241]: Accepted password for deploy from 203.0.113.77 port 50533 ssh2
+02:13:10 sshd[2241]: pam_unix(sshd:session): session opened for user deploy by (uid=0)
+02:14:01 CRON[2250]: pam_unix(cron:session): session closed for user root' \
+        -font "$SANS" -pointsize 12 -fill '#6b7580' \
+        -annotate +12+$((h - 12)) 'captured 2026-05-14 02:20 UTC - page 1 of 1'
+}
+authlog
 
 # ---------------------------------------------------------------- q55: crontab
 listing q55-crontab.png 600 230 15 'Terminal' \

@@ -49,7 +49,7 @@ ns2  IN  A    198.51.100.53
 www  IN  A    192.0.2.80"
 
 # ---------------------------------------------------------------- q33
-listing q33-access-list.png 700 230 "Access list SERVERS-IN (inbound, toward 10.1.20.0/24)" \
+listing q33-access-list.png 700 250 "Access list SERVERS-IN (inbound, toward 10.1.20.0/24)" \
 "seq  action  proto  source            destination     dst port
 ---  ------  -----  ----------------  --------------  --------
 10   deny    tcp    198.51.100.7/32   any             443
@@ -58,7 +58,8 @@ listing q33-access-list.png 700 230 "Access list SERVERS-IN (inbound, toward 10.
 40   deny    tcp    198.51.100.0/25   any             22
 50   permit  udp    any               10.1.20.53/32   53
 
-Rules are processed in sequence order."
+Rules are processed in sequence order.
+Packets that match no rule are dropped."
 
 # ---------------------------------------------------------------- q42
 listing q42-logrotate.png 520 310 "/etc/logrotate.d/webapp" \
@@ -77,53 +78,58 @@ listing q42-logrotate.png 520 310 "/etc/logrotate.d/webapp" \
 }"
 
 # ---------------------------------------------------------------- q11
-# Deliberately larger than the exhibit viewer (900 x 650): the DHCP server
-# sits at the bottom right corner.
+# The one large exhibit (900 x 650, larger than the exhibit viewer's area). The
+# viewer shows only the top-left 729 x 505 pixels, so everything the question needs
+# (R1's interfaces, VLAN 30, the DHCP server and the note on the relay) is drawn
+# there. Only the ISP router, the DNS server, the legend and the footer lie beyond.
 convert -size 900x650 xc:white \
   -stroke black -strokewidth 2 \
-  -draw "line 530,180 650,95" \
-  -draw "line 400,210 170,345" \
-  -draw "line 470,210 710,345" \
-  -draw "line 120,395 120,480" \
-  -draw "line 220,395 360,480" \
-  -draw "line 690,395 605,500" \
-  -draw "line 760,395 800,520" \
-  -fill '#eef3fb' -draw "roundrectangle 650,50 880,120 8,8" \
-  -fill '#fff2dc' -draw "roundrectangle 330,150 530,210 8,8" \
-  -fill '#e9f5e9' -draw "roundrectangle 60,345 280,395 8,8" \
-  -fill '#e9f5e9' -draw "roundrectangle 600,345 820,395 8,8" \
-  -fill '#f4f4f4' -draw "roundrectangle 20,480 240,570 8,8" \
-  -fill '#f4f4f4' -draw "roundrectangle 270,480 460,570 8,8" \
-  -fill '#f4f4f4' -draw "roundrectangle 510,500 690,575 8,8" \
-  -fill '#fde8e8' -draw "roundrectangle 705,520 890,640 8,8" \
+  -draw "line 470,80 760,80" \
+  -draw "line 350,110 150,250" \
+  -draw "line 440,110 570,250" \
+  -draw "line 110,295 110,360" \
+  -draw "line 200,295 320,360" \
+  -draw "line 560,295 570,350" \
+  -draw "line 640,295 800,360" \
+  -fill '#eef3fb' -draw "roundrectangle 760,45 890,115 8,8" \
+  -fill '#fff2dc' -draw "roundrectangle 320,50 470,110 8,8" \
+  -fill '#e9f5e9' -draw "roundrectangle 50,250 250,295 8,8" \
+  -fill '#e9f5e9' -draw "roundrectangle 470,250 670,295 8,8" \
+  -fill '#f4f4f4' -draw "roundrectangle 20,360 220,450 8,8" \
+  -fill '#f4f4f4' -draw "roundrectangle 240,360 420,450 8,8" \
+  -fill '#fde8e8' -draw "roundrectangle 460,350 700,465 8,8" \
+  -fill '#f4f4f4' -draw "roundrectangle 745,360 890,435 8,8" \
   -stroke none -fill black \
-  -font "$BOLD" -pointsize 16 -annotate +20+30 "Site network (R1 routes between all subnets)" \
-  -annotate +665+75 "ISP router" \
-  -annotate +415+187 "R1" \
-  -annotate +75+375 "SW1 (layer 2)" \
-  -annotate +615+375 "SW2 (layer 2)" \
-  -annotate +32+505 "VLAN 30 - 40 PCs" \
-  -annotate +282+505 "VLAN 40 - printers" \
-  -annotate +522+525 "DNS server" \
-  -annotate +717+545 "DHCP server" \
+  -font "$BOLD" -pointsize 16 -annotate +20+28 "Site network (R1 routes between all subnets)" \
+  -annotate +772+70 "ISP router" \
+  -annotate +383+87 "R1" \
+  -annotate +65+279 "SW1 (layer 2)" \
+  -annotate +485+279 "SW2 (layer 2)" \
+  -annotate +32+385 "VLAN 30 - 40 PCs" \
+  -annotate +252+385 "VLAN 40 - printers" \
+  -annotate +472+375 "DHCP server" \
+  -annotate +757+385 "DNS server" \
   -font "$SANS" -pointsize 14 \
-  -annotate +665+97 "203.0.113.1/30" \
-  -annotate +32+527 "DHCP clients" \
-  -annotate +32+547 "network 10.30.0.0/24" \
-  -annotate +282+527 "static addresses" \
-  -annotate +282+547 "network 10.40.0.0/24" \
-  -annotate +522+547 "10.99.0.11/24" \
-  -annotate +717+567 "10.99.0.10/24" \
-  -annotate +717+589 "scope 10.30.0.0/24" \
-  -annotate +717+611 "router option 10.30.0.1" \
+  -annotate +772+92 "203.0.113.1/30" \
+  -annotate +32+407 "DHCP clients" \
+  -annotate +32+429 "network 10.30.0.0/24" \
+  -annotate +252+407 "static addresses" \
+  -annotate +252+429 "network 10.40.0.0/24" \
+  -annotate +472+399 "10.99.0.10/24" \
+  -annotate +472+421 "scope 10.30.0.0/24" \
+  -annotate +472+443 "router option 10.30.0.1" \
+  -annotate +757+407 "10.99.0.11/24" \
   -font "$MONO" -pointsize 14 \
-  -annotate +560+150 "g0/2 203.0.113.2/30" \
-  -annotate +20+235 "g0/0 = 802.1Q trunk to SW1" \
-  -annotate +20+255 "  g0/0.30  VLAN 30  10.30.0.1/24" \
-  -annotate +20+275 "  g0/0.40  VLAN 40  10.40.0.1/24" \
-  -annotate +600+265 "g0/1 10.99.0.1/24" \
-  -annotate +600+285 "(server subnet)" \
-  -annotate +20+625 "No DHCP relay is configured on R1." \
+  -annotate +490+72 "g0/2 203.0.113.2/30 (to ISP)" \
+  -annotate +20+62 "g0/0 = 802.1Q trunk to SW1" \
+  -annotate +37+82 "g0/0.30  VLAN 30  10.30.0.1/24" \
+  -annotate +37+102 "g0/0.40  VLAN 40  10.40.0.1/24" \
+  -annotate +525+160 "g0/1 10.99.0.1/24" \
+  -annotate +525+180 "(server subnet)" \
+  -annotate +20+490 "No DHCP relay is configured on R1." \
+  -font "$SANS" -pointsize 12 -fill '#555555' \
+  -annotate +20+600 "Legend: rounded boxes are devices or LAN segments; lines are Ethernet links; R1's interface settings are in monospaced text." \
+  -annotate +20+632 "Site drawing, revision 4 - 2026-03-14 - page 1 of 1" \
   -strip -depth 8 -colors 32 PNG8:q11-dhcp-relay-topology.png
 
 echo "exhibits rendered in $(pwd)"

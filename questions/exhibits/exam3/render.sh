@@ -22,7 +22,7 @@ finish() {
     rm -f "$1"
 }
 
-# terminal OUT WIDTH HEIGHT POINTSIZE LINE_HEIGHT TITLE  (text lines on stdin)
+# [FOOTER=text] terminal OUT WIDTH HEIGHT POINTSIZE LINE_HEIGHT TITLE  (lines on stdin)
 # Draws a light terminal window: grey title bar, white body, monospaced text.
 terminal() {
     local out=$1 w=$2 h=$3 pt=$4 lh=$5 title=$6
@@ -37,6 +37,11 @@ terminal() {
         fi
         y=$((y + lh))
     done
+    # FOOTER (optional): a grey line at the bottom edge of the window.
+    if [[ -n ${FOOTER:-} ]]; then
+        args+=(-font "$SANS" -pointsize 12 -fill '#666666'
+               -annotate "+12+$((h - 12))" "$(esc "$FOOTER")")
+    fi
     convert -size "${w}x${h}" xc:white \
         -fill '#d9d9d9' -stroke '#9a9a9a' -draw "rectangle 0,0 $((w - 1)),26" \
         -fill none -draw "rectangle 0,0 $((w - 1)),$((h - 1))" -stroke none \
@@ -47,8 +52,11 @@ terminal() {
 }
 
 # ---------------------------------------------------------------------------
-# q09: df output showing inode exhaustion (the one LARGE exhibit, 900 x 650).
-terminal q09-inodes-full.png 870 650 14 24 'root@files02: ~' <<'EOF'
+# q09: df output showing inode exhaustion (the one LARGE exhibit, 870 x 650).
+# The viewer shows only the top-left 729 x 505 pixels, so every line of the session
+# lies inside that area; only the footer and empty window space lie beyond it.
+FOOTER='captured 2024-03-11 02:20 UTC - page 1 of 1' \
+terminal q09-inodes-full.png 870 650 14 20 'root@files02: ~' <<'EOF'
 root@files02:~# df -hT
 Filesystem                   Type    Size  Used Avail Use% Mounted on
 /dev/mapper/vg_sys-lv_root   ext4     30G   18G   11G  62% /
@@ -65,12 +73,9 @@ Filesystem                   Type     Inodes   IUsed    IFree IUse% Mounted on
 /dev/mapper/vg_data-lv_home  ext4    6553600  190233  6363367    3% /home
 tmpfs                        tmpfs   1007731       1  1007730    1% /dev/shm
 
-root@files02:~# tail -3 /var/log/app/spooler.log
-2024-03-11 02:14:09 spooler[1822]: ERROR create /var/spool/app/q/0f/9c1e7a.msg: No space left on device
-2024-03-11 02:14:09 spooler[1822]: ERROR create /var/spool/app/q/3a/77d2b0.msg: No space left on device
-2024-03-11 02:14:10 spooler[1822]: ERROR create /var/spool/app/q/c4/0be918.msg: No space left on device
-root@files02:~# du -sh /var/spool/app
-13G     /var/spool/app
+root@files02:~# tail -2 /var/log/app/spooler.log
+02:14:09 ERROR create /var/spool/app/q/3a/77d2b0.msg: No space left on device
+02:14:10 ERROR create /var/spool/app/q/c4/0be918.msg: No space left on device
 root@files02:~# find /var/spool/app -type f | wc -l
 3251774
 root@files02:~#
