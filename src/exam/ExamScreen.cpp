@@ -241,11 +241,14 @@ void ExamScreen::step(Step direction)
     const bool forward = direction == Step::Next;
     if (!leaveQuestion(forward ? &RecordView::moveNext : &RecordView::movePrevious))
         return;
-    setCounter(values().QuestionCounter + (forward ? 1 : -1));
+    const int delta = forward ? 1 : -1;
+    setCounter(values().QuestionCounter + delta);
     if (forward ? m_view->isAfterLast() : m_view->isBeforeFirst()) {
-        // Past either end: back onto the last or first question.
-        (forward ? m_view->movePrevious() : m_view->moveNext());
-        setCounter(values().QuestionCounter + (forward ? -1 : 1));
+        // Past either end: back onto the last or first question. Nothing is pending past the
+        // end, so this move has no answer to save.
+        const bool back = forward ? m_view->movePrevious() : m_view->moveNext();
+        Q_UNUSED(back)
+        setCounter(values().QuestionCounter - delta);
     }
     applyExhibitRule();
 }
