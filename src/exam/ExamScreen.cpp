@@ -36,7 +36,7 @@ ExamLook lookOf(int exam)
     case 2:
         return {2055, 720, 2775, QColor(), QColor(192, 0, 0)};
     default:
-        return {2055, 720, 2655, QColor(), QColor(255, 0, 0)};
+        return {2055, 720, 2715, QColor(), QColor(255, 0, 0)};
     }
 }
 
