@@ -69,14 +69,9 @@ bool RecordView::loadColumns(SqlStatement &statement)
 
 bool RecordView::openTable(const QString &table, Access access, QString *error, const QString &bankPath)
 {
-    close();
-    m_access = access;
     QString message;
-    m_bank = BankConnection::open(access == Access::Editable ? BankConnection::Access::ReadWrite
-                                                             : BankConnection::Access::ReadOnly,
-                                  &message, bankPath);
-    if (!m_bank)
-        return fail(message, error);
+    if (!connectBank(access, bankPath, error))
+        return false;
 
     SqlStatement exists = m_bank->prepare(
         QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"),
@@ -111,21 +106,14 @@ bool RecordView::openTable(const QString &table, Access access, QString *error, 
         return failOpen(keys.errorString(), error);
     keys.reset();
 
-    m_size = m_keys.size();
-    m_position = -1;
-    if (m_size > 0 && !moveTo(0))
-        return fail(m_lastError, error);
-    return true;
+    return standOnFirst(m_keys.size(), error);
 }
 
 bool RecordView::openQuery(const QString &statement, QString *error, const QString &bankPath)
 {
-    close();
-    m_access = Access::ReadOnly;
     QString message;
-    m_bank = BankConnection::open(BankConnection::Access::ReadOnly, &message, bankPath);
-    if (!m_bank)
-        return fail(message, error);
+    if (!connectBank(Access::ReadOnly, bankPath, error))
+        return false;
 
     SqlStatement query = m_bank->prepare(statement, &message);
     if (!query.isValid())
@@ -142,11 +130,25 @@ bool RecordView::openQuery(const QString &statement, QString *error, const QStri
         return failOpen(query.errorString(), error);
     query.reset();
 
-    m_size = m_rows.size();
+    return standOnFirst(m_rows.size(), error);
+}
+
+bool RecordView::connectBank(Access access, const QString &bankPath, QString *error)
+{
+    close();
+    m_access = access;
+    QString message;
+    m_bank = BankConnection::open(access == Access::Editable ? BankConnection::Access::ReadWrite
+                                                             : BankConnection::Access::ReadOnly,
+                                  &message, bankPath);
+    return m_bank || fail(message, error);
+}
+
+bool RecordView::standOnFirst(qsizetype size, QString *error)
+{
+    m_size = size;
     m_position = -1;
-    if (m_size > 0 && !moveTo(0))
-        return fail(m_lastError, error);
-    return true;
+    return m_size == 0 || moveTo(0) || fail(m_lastError, error);
 }
 
 bool RecordView::moveFirst()

@@ -74,6 +74,9 @@ private:
     };
 
     void reset();
+    bool connectBank(Access access, const QString &bankPath, QString *error);
+    // The view holds `size` records now; it stands on the first, if any.
+    bool standOnFirst(qsizetype size, QString *error);
     bool loadColumns(SqlStatement &statement);
     bool moveTo(qsizetype position);
     bool readCurrent();
