@@ -145,6 +145,21 @@ bool BankTool::parse(const QString &command, const QStringList &arguments, const
     return true;
 }
 
+bool BankTool::hasExactly(const QString &command, const Parsed &parsed, const QStringList &required)
+{
+    if (!parsed.positionals.isEmpty()) {
+        usageError(command, QStringLiteral("unexpected argument \"%1\"").arg(parsed.positionals.first()));
+        return false;
+    }
+    for (const QString &option : required) {
+        if (!parsed.values.contains(option)) {
+            usageError(command, QStringLiteral("--%1 is required").arg(option));
+            return false;
+        }
+    }
+    return true;
+}
+
 int BankTool::build(const QStringList &arguments)
 {
     const QString command = QStringLiteral("build");
@@ -155,12 +170,8 @@ int BankTool::build(const QStringList &arguments)
         m_out << BuildHelp;
         return Success;
     }
-    if (!parsed.positionals.isEmpty())
-        return usageError(command, QStringLiteral("unexpected argument \"%1\"").arg(parsed.positionals.first()));
-    for (const char *required : {"sources", "output"}) {
-        if (!parsed.values.contains(QLatin1String(required)))
-            return usageError(command, QStringLiteral("--%1 is required").arg(QLatin1String(required)));
-    }
+    if (!hasExactly(command, parsed, {QStringLiteral("sources"), QStringLiteral("output")}))
+        return UsageError;
 
     const QString output = parsed.values.value(QStringLiteral("output"));
     BankBuilder builder(parsed.values.value(QStringLiteral("sources")), output, BankBuildOptions{});
@@ -224,12 +235,8 @@ int BankTool::install(const QStringList &arguments)
         m_out << InstallHelp;
         return Success;
     }
-    if (!parsed.positionals.isEmpty())
-        return usageError(command, QStringLiteral("unexpected argument \"%1\"").arg(parsed.positionals.first()));
-    for (const char *required : {"from", "to"}) {
-        if (!parsed.values.contains(QLatin1String(required)))
-            return usageError(command, QStringLiteral("--%1 is required").arg(QLatin1String(required)));
-    }
+    if (!hasExactly(command, parsed, {QStringLiteral("from"), QStringLiteral("to")}))
+        return UsageError;
 
     const BankInstaller installer(parsed.values.value(QStringLiteral("from")), parsed.values.value(QStringLiteral("to")),
                                   parsed.values.contains(QStringLiteral("replace")));

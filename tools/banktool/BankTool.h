@@ -28,6 +28,8 @@ private:
     bool parse(const QString &command, const QStringList &arguments, const QStringList &valueOptions,
                const QStringList &flags, Parsed *parsed);
     int usageError(const QString &command, const QString &message);
+    // No positional arguments, and every one of the required options given.
+    bool hasExactly(const QString &command, const Parsed &parsed, const QStringList &required);
 
     int build(const QStringList &arguments);
     int check(const QStringList &arguments);
