@@ -1,5 +1,6 @@
 #include "Look.h"
 
+#include <QLabel>
 #include <QPalette>
 #include <QWidget>
 
@@ -25,6 +26,16 @@ QFont font(const QString &family, qreal points, bool bold)
 QFont sansSerif(qreal points, bool bold)
 {
     return font(QStringLiteral("MS Sans Serif"), points, bold);
+}
+
+QLabel *label(QWidget *parent, const char *name, const QString &text, const QRect &place, const QFont &font)
+{
+    auto *l = new QLabel(text, parent);
+    l->setObjectName(QString::fromLatin1(name));
+    l->setTextFormat(Qt::PlainText);
+    l->setFont(font);
+    l->setGeometry(place);
+    return l;
 }
 
 void setBackground(QWidget *widget, const QColor &colour)

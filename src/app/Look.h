@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QRect>
 
+class QLabel;
 class QWidget;
 
 // The screens' fonts, colours and fixed places. Places are given in twips, as the screens
@@ -21,6 +22,9 @@ constexpr QRect twips(int left, int top, int width, int height)
 
 QFont font(const QString &family, qreal points, bool bold = false);
 QFont sansSerif(qreal points = 8.25, bool bold = false); // "MS Sans Serif"
+
+// A label at a fixed place; its text is always plain, never markup.
+QLabel *label(QWidget *parent, const char *name, const QString &text, const QRect &place, const QFont &font);
 
 void setBackground(QWidget *widget, const QColor &colour);
 void setTextColour(QWidget *widget, const QColor &colour);

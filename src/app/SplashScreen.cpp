@@ -78,20 +78,12 @@ QWidget *SplashScreen::buildWindow()
     logo->setScaledContents(true);
     logo->setGeometry(Look::twips(240, 360, 1800, 1800));
 
-    const auto frameLabel = [frame](const char *name, const QString &text, const QRect &place, const QFont &font) {
-        auto *label = new QLabel(text, frame);
-        label->setObjectName(QString::fromLatin1(name));
-        label->setTextFormat(Qt::PlainText);
-        label->setFont(font);
-        label->setGeometry(place);
-        return label;
-    };
-    frameLabel("lblCompanyProduct", tr("Quorvane"), Look::twips(2280, 240, 4800, 600),
+    Look::label(frame, "lblCompanyProduct", tr("Quorvane"), Look::twips(2280, 240, 4800, 600),
                Look::font(QStringLiteral("Comic Sans MS"), 18, true));
-    QLabel *product = frameLabel("lblProductName", tr("test_name"), Look::twips(2280, 960, 4800, 780),
+    QLabel *product = Look::label(frame, "lblProductName", tr("test_name"), Look::twips(2280, 960, 4800, 780),
                                  Look::font(QStringLiteral("Arial"), 12, true));
     product->setWordWrap(true);
-    QLabel *version = frameLabel("lblVersion", tr("Version"), Look::twips(2280, 1920, 4800, 420),
+    QLabel *version = Look::label(frame, "lblVersion", tr("Version"), Look::twips(2280, 1920, 4800, 420),
                                  Look::font(QStringLiteral("Arial"), 12, true));
     version->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 

@@ -44,16 +44,6 @@ constexpr int RowPitch = 960;
 constexpr int AnswerHeight = 850;
 const char *const AnswerBoxNames[4] = {"text2(1)", "text2(2)", "text2(4)", "text2(5)"};
 
-QLabel *label(QWidget *parent, const char *name, const QString &text, const QRect &place, const QFont &font)
-{
-    auto *l = new QLabel(text, parent);
-    l->setObjectName(QString::fromLatin1(name));
-    l->setTextFormat(Qt::PlainText);
-    l->setGeometry(place);
-    l->setFont(font);
-    return l;
-}
-
 QPlainTextEdit *lockedBox(QWidget *parent, const QString &name, const QRect &place)
 {
     auto *box = new QPlainTextEdit(parent);
@@ -101,13 +91,13 @@ void ExamScreen::buildControls(QWidget *window)
 {
     const ExamLook look = lookOf(m_exam.exam);
 
-    label(window, "lblID", tr("ID"), Look::twips(120, 150, 300, 285), Look::sansSerif());
+    Look::label(window, "lblID", tr("ID"), Look::twips(120, 150, 300, 285), Look::sansSerif());
     auto *id = new QLineEdit(window);
     id->setObjectName(QStringLiteral("Text1"));
     id->setEnabled(false);
     id->setGeometry(Look::twips(480, 120, 1215, 345));
-    label(window, "Label2", tr("Question No."), Look::twips(2400, 150, 1335, 285), Look::sansSerif(9.75, true));
-    m_counterLabel = label(window, "LblRec_Count", QString(), Look::twips(3840, 120, 735, 345), Look::sansSerif(12, true));
+    Look::label(window, "Label2", tr("Question No."), Look::twips(2400, 150, 1335, 285), Look::sansSerif(9.75, true));
+    m_counterLabel = Look::label(window, "LblRec_Count", QString(), Look::twips(3840, 120, 735, 345), Look::sansSerif(12, true));
 
     m_pauseLabel = new ClickableLabel(tr("Pause Timer"), window);
     m_pauseLabel->setObjectName(QStringLiteral("LblPause"));
@@ -118,9 +108,9 @@ void ExamScreen::buildControls(QWidget *window)
     m_pauseLabel->setCursor(Qt::PointingHandCursor);
     connect(m_pauseLabel, &ClickableLabel::clicked, this, &ExamScreen::togglePause);
 
-    auto *timeLeft = label(window, "Label1", tr("Time Left:"), Look::twips(7320, 150, 1215, 255), Look::sansSerif(8.25, true));
+    auto *timeLeft = Look::label(window, "Label1", tr("Time Left:"), Look::twips(7320, 150, 1215, 255), Look::sansSerif(8.25, true));
     timeLeft->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    auto *clockLabel = label(window, "lblClock", QString(), Look::twips(8640, 90, 1575, 375), Look::sansSerif(12, true));
+    auto *clockLabel = Look::label(window, "lblClock", QString(), Look::twips(8640, 90, 1575, 375), Look::sansSerif(12, true));
     clockLabel->setFrameStyle(QFrame::Box | QFrame::Plain);
     clockLabel->setAlignment(Qt::AlignCenter);
     Look::setBackground(clockLabel, Look::ScrollBarGrey);
@@ -146,7 +136,7 @@ void ExamScreen::buildControls(QWidget *window)
         Look::setTextColour(answers[3], look.answer4Colour);
 
     const int below = look.answersTop + 4 * RowPitch;
-    auto *best = label(window, "lblBestChoice", tr("Select the best Choice(s)"), Look::twips(600, below, 3000, 285), Look::sansSerif());
+    auto *best = Look::label(window, "lblBestChoice", tr("Select the best Choice(s)"), Look::twips(600, below, 3000, 285), Look::sansSerif());
     Look::setTextColour(best, look.bestChoiceColour);
 
     auto *endExam = button(window, "cmdEndExam", tr("&End Exam"), Look::twips(600, below + 360, 5200, 495));
