@@ -10,7 +10,11 @@ packages=(
     cmake g++ make pkg-config
     qt6-base-dev libgl-dev libsqlcipher-dev libyaml-cpp-dev
     fonts-liberation fonts-comic-neue
-    xvfb xauth imagemagick
+    xvfb xauth imagemagick openbox xdotool
+    ccache
+    cups cups-client cups-bsd printer-driver-cups-pdf cups-filters poppler-utils
+    g++-mingw-w64-x86-64 wine64 wine
+    desktop-file-utils appstream lintian
 )
 
 missing=()
@@ -28,5 +32,11 @@ if [ ${#missing[@]} -gt 0 ]; then
     apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-cmake -S "$QUORVANE_ROOT" -B "$QUORVANE_BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# ccache makes rebuilds of the same sources (another checkout, the sanitizer build) cheap.
+launcher=()
+if command -v ccache >/dev/null; then
+    export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$QUORVANE_ROOT}
+    launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
+cmake -S "$QUORVANE_ROOT" -B "$QUORVANE_BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}"
 cmake --build "$QUORVANE_BUILD" -j"$(nproc)"

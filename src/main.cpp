@@ -2,6 +2,7 @@
 #include "app/DialogPrompts.h"
 #include "app/Look.h"
 #include "app/Shell.h"
+#include "ProgramScreens.h"
 
 #include <QApplication>
 
@@ -15,6 +16,7 @@ int main(int argc, char *argv[])
 
     DialogPrompts prompts;
     Shell shell(prompts);
+    registerProgramScreens(shell.screens());
     QObject::connect(&shell.screens(), &ScreenRegistry::ended, &app, &QApplication::quit, Qt::QueuedConnection);
     shell.start();
     return app.exec();

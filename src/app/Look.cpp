@@ -1,6 +1,7 @@
 #include "Look.h"
 
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPalette>
 #include <QWidget>
 
@@ -53,6 +54,23 @@ void setTextColour(QWidget *widget, const QColor &colour)
     palette.setColor(QPalette::Text, colour);
     palette.setColor(QPalette::ButtonText, colour);
     widget->setPalette(palette);
+}
+
+QPlainTextEdit *lockedTextBox(QWidget *parent, const QString &name, const QRect &place)
+{
+    auto *box = new QPlainTextEdit(parent);
+    box->setObjectName(name);
+    box->setReadOnly(true); // selectable and copyable, never edited
+    box->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    box->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    box->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    box->setFont(Look::font(QStringLiteral("Courier New"), 9.75));
+    box->setGeometry(place);
+    QPalette palette = box->palette();
+    palette.setColor(QPalette::Base, Qt::white);
+    box->setPalette(palette);
+    return box;
 }
 
 } // namespace Look

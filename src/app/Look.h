@@ -5,6 +5,7 @@
 #include <QRect>
 
 class QLabel;
+class QPlainTextEdit;
 class QWidget;
 
 // The screens' fonts, colours and fixed places. Places are given in twips, as the screens
@@ -25,6 +26,10 @@ QFont sansSerif(qreal points = 8.25, bool bold = false); // "MS Sans Serif"
 
 // A label at a fixed place; its text is always plain, never markup.
 QLabel *label(QWidget *parent, const char *name, const QString &text, const QRect &place, const QFont &font);
+
+// A question screen's text box: white, Courier New 9.75, a vertical scroll bar, lines wrapped
+// at word boundaries; its text can be selected and copied but never edited.
+QPlainTextEdit *lockedTextBox(QWidget *parent, const QString &name, const QRect &place);
 
 void setBackground(QWidget *widget, const QColor &colour);
 void setTextColour(QWidget *widget, const QColor &colour);

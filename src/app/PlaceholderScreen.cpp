@@ -1,6 +1,7 @@
 #include "PlaceholderScreen.h"
 
 #include "Look.h"
+#include "ScreenRegistry.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -9,6 +10,19 @@ PlaceholderScreen::PlaceholderScreen(const QString &name, const QString &caption
                                      Return onReturn)
     : Screen(name, context), m_caption(caption), m_onReturn(std::move(onReturn)), m_context(context)
 {
+}
+
+void PlaceholderScreen::add(ScreenRegistry &screens, const QString &name, const QString &caption, Return onReturn)
+{
+    screens.add(name, [=](ScreenContext &c) { return std::make_unique<PlaceholderScreen>(name, caption, c, onReturn); });
+}
+
+PlaceholderScreen::Return PlaceholderScreen::backToMain(const QString &self)
+{
+    return [self](ScreenContext &c) {
+        c.screens.show(QStringLiteral("Form1"));
+        c.screens.hide(self);
+    };
 }
 
 QWidget *PlaceholderScreen::buildWindow()

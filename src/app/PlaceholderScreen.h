@@ -15,6 +15,10 @@ public:
 
     PlaceholderScreen(const QString &name, const QString &caption, ScreenContext &context, Return onReturn = {});
 
+    static void add(ScreenRegistry &screens, const QString &name, const QString &caption, Return onReturn = {});
+    // A Return that shows the main window and hides the screen.
+    static Return backToMain(const QString &self);
+
 protected:
     QWidget *buildWindow() override;
 

@@ -12,6 +12,7 @@ class Shell final
     Q_DISABLE_COPY_MOVE(Shell)
 
 public:
+    // The screens are registered by whoever makes the shell (the program's composition root).
     explicit Shell(UserPrompts &prompts);
 
     // Shows the main window and nothing else.
@@ -22,8 +23,6 @@ public:
     ProgramValues &values() { return m_values; }
 
 private:
-    void registerScreens();
-
     ProgramValues m_values;
     ScreenRegistry m_screens;
     ScreenContext m_context;

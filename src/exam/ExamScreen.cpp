@@ -44,21 +44,6 @@ constexpr int RowPitch = 960;
 constexpr int AnswerHeight = 850;
 const char *const AnswerBoxNames[4] = {"text2(1)", "text2(2)", "text2(4)", "text2(5)"};
 
-QPlainTextEdit *lockedBox(QWidget *parent, const QString &name, const QRect &place)
-{
-    auto *box = new QPlainTextEdit(parent);
-    box->setObjectName(name);
-    box->setReadOnly(true); // selectable and copyable, never edited
-    box->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    box->setFont(Look::font(QStringLiteral("Courier New"), 9.75));
-    box->setGeometry(place);
-    QPalette palette = box->palette();
-    palette.setColor(QPalette::Base, Qt::white);
-    box->setPalette(palette);
-    return box;
-}
-
 QPushButton *button(QWidget *parent, const char *name, const QString &caption, const QRect &place)
 {
     auto *b = new QPushButton(caption, parent);
@@ -118,7 +103,7 @@ void ExamScreen::buildControls(QWidget *window)
     m_clock = new ScreenClock(ScreenClock::Direction::Countdown, clockLabel, values(), window);
     connect(m_clock, &ScreenClock::timeUp, this, &ExamScreen::endExam);
 
-    auto *question = lockedBox(window, QStringLiteral("text2(0)"), Look::twips(120, 600, 10200, look.questionHeight));
+    auto *question = Look::lockedTextBox(window, QStringLiteral("text2(0)"), Look::twips(120, 600, 10200, look.questionHeight));
 
     m_exhibitButton = button(window, "Picture1", tr("E x h i b i t"), Look::twips(10440, look.exhibitTop, 1455, 495));
     m_exhibitButton->setFont(Look::sansSerif(12));
@@ -130,7 +115,7 @@ void ExamScreen::buildControls(QWidget *window)
         m_checks[k] = new QCheckBox(window);
         m_checks[k]->setObjectName(QStringLiteral("Check%1").arg(k + 1));
         m_checks[k]->setGeometry(Look::twips(120, top + (AnswerHeight - 255) / 2, 375, 255));
-        answers[k] = lockedBox(window, QString::fromLatin1(AnswerBoxNames[k]), Look::twips(600, top, 9700, AnswerHeight));
+        answers[k] = Look::lockedTextBox(window, QString::fromLatin1(AnswerBoxNames[k]), Look::twips(600, top, 9700, AnswerHeight));
     }
     if (look.answer4Colour.isValid())
         Look::setTextColour(answers[3], look.answer4Colour);

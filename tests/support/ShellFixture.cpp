@@ -1,12 +1,14 @@
 #include "ShellFixture.h"
 
 #include "app/Screen.h"
+#include "ProgramScreens.h"
 
 ShellFixture::ShellFixture(int questions, const QVector<int> &withExhibit)
     : m_bank(questions, withExhibit), m_previousFolder(QDir::currentPath())
 {
     QDir::setCurrent(m_bank.folder());
     m_shell = std::make_unique<Shell>(m_prompts);
+    registerProgramScreens(m_shell->screens());
 }
 
 ShellFixture::~ShellFixture()

@@ -4,56 +4,16 @@
 #include "FixtureBank.h"
 #include "ScriptedPrompts.h"
 
+#include "Gallery.h"
+#include "ProgramScreens.h"
+
 #include "app/Look.h"
-#include "app/Screen.h"
-#include "app/Shell.h"
-#include "exam/ExamScreen.h"
-#include "exam/ScreenClock.h"
 
 #include <QApplication>
-#include <QCheckBox>
 #include <QDir>
-#include <QLabel>
-#include <QPushButton>
 #include <QTextStream>
 
 #include <memory>
-
-namespace {
-
-class Gallery final
-{
-public:
-    Gallery(Shell &shell, const QString &output) : m_shell(shell), m_output(output) {}
-
-    void save(const QString &screen, const QString &state = QString())
-    {
-        QWidget *window = m_shell.screens().find(screen)->window();
-        // Offscreen "maximized" windows take the platform's small default screen.
-        if (window->windowState() & Qt::WindowMaximized) {
-            window->setWindowState(Qt::WindowNoState);
-            window->resize(1024, 768);
-        }
-        QCoreApplication::processEvents();
-        const QString file = QDir(m_output).filePath(screen + (state.isEmpty() ? QString() : u'-' + state) + ".png");
-        if (!window->grab().save(file))
-            QTextStream(stderr) << "could not write " << file << Qt::endl;
-        else
-            QTextStream(stdout) << file << Qt::endl;
-    }
-
-    template<typename T>
-    T *control(const QString &screen, const QString &name)
-    {
-        return m_shell.screens().find(screen)->window()->findChild<T *>(name);
-    }
-
-private:
-    Shell &m_shell;
-    QString m_output;
-};
-
-} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -88,41 +48,12 @@ int main(int argc, char *argv[])
 
     ScriptedPrompts prompts;
     Shell shell(prompts);
+    registerProgramScreens(shell.screens());
     Gallery gallery(shell, output);
-    ScreenRegistry &screens = shell.screens();
-
-    shell.start();
-    gallery.save(QStringLiteral("Form1"));
-
-    shell.values().ExamSelector = 1;
-    screens.show(QStringLiteral("frmSplash"));
-    gallery.save(QStringLiteral("frmSplash"));
-    screens.show(QStringLiteral("Dialog"));
-    gallery.save(QStringLiteral("Dialog"));
-
-    for (int exam = 1; exam <= 3; ++exam) {
-        const QString name = QStringLiteral("Form21%1").arg(exam);
-        shell.values().ExamSelector = exam;
-        screens.show(name);
-        auto *screen = screens.find<ExamScreen>(name);
-        screen->clock()->tick();
-        gallery.save(name);
-        if (exam == 1) {
-            // Ticks on a question without an exhibit, with the countdown paused later on.
-            screen->nextQuestion();
-            gallery.control<QCheckBox>(name, QStringLiteral("Check2"))->setChecked(true);
-            gallery.control<QCheckBox>(name, QStringLiteral("Check4"))->setChecked(true);
-            for (int i = 0; i < 1799; ++i)
-                screen->clock()->tick();
-            screen->togglePause();
-            gallery.save(name, QStringLiteral("ticked-paused"));
-            gallery.control<QCheckBox>(name, QStringLiteral("Check2"))->setChecked(false);
-            gallery.control<QCheckBox>(name, QStringLiteral("Check4"))->setChecked(false);
-        }
-    }
-    screens.find<ExamScreen>(QStringLiteral("Form211"))->showAnswer();
-    gallery.save(QStringLiteral("Form5"));
-    screens.find<ExamScreen>(QStringLiteral("Form211"))->endExam();
-    gallery.save(QStringLiteral("Form3"));
-    return 0;
+    drawShellScreens(gallery);
+    drawExamScreens(gallery);
+    drawResultsScreens(gallery);
+    drawStudyScreens(gallery);
+    drawInfoScreens(gallery);
+    return gallery.failed() ? 1 : 0;
 }

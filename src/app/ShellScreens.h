@@ -1,0 +1,6 @@
+#pragma once
+
+class ScreenRegistry;
+
+// The shell's own screens: the main window, the splash and the instructions dialog.
+void registerShellScreens(ScreenRegistry &screens);

@@ -1,0 +1,6 @@
+#pragma once
+
+class ScreenRegistry;
+
+// The help and information screens and the about box.
+void registerInfoScreens(ScreenRegistry &screens);

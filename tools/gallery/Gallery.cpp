@@ -1,0 +1,31 @@
+#include "Gallery.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QTextStream>
+#include <QWidget>
+
+bool Gallery::save(const QString &screen, const QString &state)
+{
+    Screen *s = m_shell.screens().find(screen);
+    QWidget *window = s ? s->window() : nullptr;
+    const QString file = QDir(m_output).filePath(screen + (state.isEmpty() ? QString() : u'-' + state) + ".png");
+    if (!window) {
+        QTextStream(stderr) << "not loaded: " << screen << Qt::endl;
+        m_failed = true;
+        return false;
+    }
+    // Offscreen "maximized" windows take the platform's small default screen.
+    if (window->windowState() & Qt::WindowMaximized) {
+        window->setWindowState(Qt::WindowNoState);
+        window->resize(1024, 768);
+    }
+    QCoreApplication::processEvents();
+    if (!window->grab().save(file)) {
+        QTextStream(stderr) << "could not write " << file << Qt::endl;
+        m_failed = true;
+        return false;
+    }
+    QTextStream(stdout) << file << Qt::endl;
+    return true;
+}

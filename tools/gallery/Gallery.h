@@ -1,0 +1,42 @@
+#pragma once
+
+#include "app/Screen.h"
+#include "app/Shell.h"
+
+#include <QString>
+
+// Draws screens of a running program into PNG files, one per screen and state.
+class Gallery final
+{
+    Q_DISABLE_COPY_MOVE(Gallery)
+
+public:
+    Gallery(Shell &shell, const QString &output) : m_shell(shell), m_output(output) {}
+
+    // Writes SCREEN[-STATE].png; false (with a message on stderr) when it could not.
+    bool save(const QString &screen, const QString &state = QString());
+
+    Shell &shell() { return m_shell; }
+    ScreenRegistry &screens() { return m_shell.screens(); }
+    ProgramValues &values() { return m_shell.values(); }
+
+    template<typename T>
+    T *control(const QString &screen, const QString &name)
+    {
+        return m_shell.screens().find(screen)->window()->template findChild<T *>(name);
+    }
+
+    bool failed() const { return m_failed; }
+
+private:
+    Shell &m_shell;
+    QString m_output;
+    bool m_failed = false;
+};
+
+// One drawing routine per subsystem, each in a file of its own, run in this order.
+void drawShellScreens(Gallery &gallery);
+void drawExamScreens(Gallery &gallery);
+void drawResultsScreens(Gallery &gallery);
+void drawStudyScreens(Gallery &gallery);
+void drawInfoScreens(Gallery &gallery);
