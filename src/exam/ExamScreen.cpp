@@ -8,6 +8,7 @@
 #include "app/ScreenRegistry.h"
 #include "app/UserPrompts.h"
 #include "app/AppVersion.h"
+#include "app/ExhibitButton.h"
 
 #include "bank/RecordView.h"
 
@@ -105,8 +106,7 @@ void ExamScreen::buildControls(QWidget *window)
 
     auto *question = Look::lockedTextBox(window, QStringLiteral("text2(0)"), Look::twips(120, 600, 10200, look.questionHeight));
 
-    m_exhibitButton = button(window, "Picture1", tr("E x h i b i t"), Look::twips(10440, look.exhibitTop, 1455, 495));
-    m_exhibitButton->setFont(Look::sansSerif(12));
+    m_exhibitButton = new ExhibitButton(window, Look::twips(10440, look.exhibitTop, 1455, 495));
     connect(m_exhibitButton, &QPushButton::clicked, this, &ExamScreen::showExhibit);
 
     std::array<QPlainTextEdit *, 4> answers{};
@@ -231,7 +231,7 @@ void ExamScreen::step(Step direction)
 void ExamScreen::applyExhibitRule()
 {
     values().ExhibitPath = m_view->text(QStringLiteral("diagram1"));
-    m_exhibitButton->setVisible(!values().ExhibitPath.isEmpty());
+    m_exhibitButton->follow(values().ExhibitPath);
 }
 
 void ExamScreen::endExam()
@@ -258,7 +258,7 @@ void ExamScreen::showAnswer()
 void ExamScreen::showExhibit()
 {
     values().ExhibitPath = m_view->text(QStringLiteral("diagram1"));
-    if (values().ExhibitPath.isEmpty())
+    if (!ExhibitButton::hasExhibit(values().ExhibitPath))
         return;
     screens().show(QStringLiteral("Form2C"));
     screens().hide(name());

@@ -7,6 +7,7 @@
 #include <array>
 
 class ClickableLabel;
+class ExhibitButton;
 class QCheckBox;
 class QLabel;
 class QPushButton;
@@ -53,7 +54,7 @@ private:
     ScreenClock *m_clock = nullptr;
     QLabel *m_counterLabel = nullptr;
     ClickableLabel *m_pauseLabel = nullptr;
-    QPushButton *m_exhibitButton = nullptr;
+    ExhibitButton *m_exhibitButton = nullptr;
     std::array<QCheckBox *, 4> m_checks{};
     bool m_reporting = false;
 };
