@@ -14,7 +14,7 @@ packages=(
     ccache
     cups cups-client cups-bsd printer-driver-cups-pdf cups-filters poppler-utils
     g++-mingw-w64-x86-64 wine64 wine
-    desktop-file-utils appstream lintian
+    desktop-file-utils appstream lintian dpkg-dev file
 )
 
 missing=()
