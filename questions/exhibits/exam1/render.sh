@@ -170,7 +170,7 @@ authlog() {
 02:13:06 sshd[2241]: Failed password for deploy from 203.0.113.77 port 50533 ssh2
 02:13:10 sshd[2241]: Accepted password for deploy from 203.0.113.77 port 50533 ssh2
 02:13:10 sshd[2241]: pam_unix(sshd:session): session opened for user deploy by (uid=0)
-02:14:01 CRON[2250]: pam_unix(cron:session): session closed for user root' \
+02:14:01 CRON[2190]: pam_unix(cron:session): session closed for user root' \
         -font "$SANS" -pointsize 12 -fill '#6b7580' \
         -annotate +12+$((h - 12)) 'captured 2026-05-14 02:20 UTC - page 1 of 1'
 }
