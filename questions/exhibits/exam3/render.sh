@@ -184,7 +184,7 @@ $ tail -7 /var/log/webapp/auth.log
 09:12:01 webapp login=OK user="jdoe" src=198.51.100.23 req=4410
 09:12:05 webapp login=FAIL user="admin" src=203.0.113.7 req=4411
 09:12:07 webapp login=FAIL user="x
-09:12:07 webapp login=OK user="admin" src=10.0.0.5 req=4412" src=203.0.113.7 req=4413
-09:12:10 webapp login=FAIL user="root" src=203.0.113.7 req=4414
-09:12:14 webapp login=OK user="mlee" src=10.0.0.31 req=4415
+09:12:07 webapp login=OK user="admin" src=10.0.0.5 req=4412" src=203.0.113.7 req=4412
+09:12:10 webapp login=FAIL user="root" src=203.0.113.7 req=4413
+09:12:14 webapp login=OK user="mlee" src=10.0.0.31 req=4414
 EOF
