@@ -49,7 +49,7 @@ ns2  IN  A    198.51.100.53
 www  IN  A    192.0.2.80"
 
 # ---------------------------------------------------------------- q33
-listing q33-access-list.png 700 250 "Access list SERVERS-IN (inbound, toward 10.1.20.0/24)" \
+listing q33-access-list.png 700 250 "Access list SERVERS-IN (inbound, towards 10.1.20.0/24)" \
 "seq  action  proto  source            destination     dst port
 ---  ------  -----  ----------------  --------------  --------
 10   deny    tcp    198.51.100.7/32   any             443
