@@ -116,6 +116,13 @@ void TestBankReport::figures_data()
         << head(10, 0, even, "4 of 10 single-answer questions (40 %)", NoChooseTwo)
                + QStringList{"  warning: the key is the longest answer in 4 of 10 single-answer questions (40 %; at most 30 %)"};
 
+    QList<Entry> longestThird = longestAtLimit;
+    longestThird[9].keys = QStringLiteral("234");
+    QTest::newRow("key longest in a third, shown to a tenth")
+        << longestThird
+        << head(9, 1, "1: 3, 2: 3, 3: 3, 4: 3", "3 of 9 single-answer questions (33.3 %)", NoChooseTwo)
+               + QStringList{"  warning: the key is the longest answer in 3 of 9 single-answer questions (33.3 %; at most 30 %)"};
+
     QTest::newRow("choose three is multi-answer, not choose-two")
         << keyed({"1", "2", "3", "4", "1", "2", "3", "4", "1", "234"})
         << head(9, 1, "1: 3, 2: 3, 3: 3, 4: 3", "0 of 9 single-answer questions (0 %)", NoChooseTwo);

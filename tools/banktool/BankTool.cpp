@@ -5,6 +5,7 @@
 #include "BankInstaller.h"
 #include "ExamFigures.h"
 #include "StoredQuestion.h"
+#include "TextBox.h"
 
 #include "bank/BankConnection.h"
 #include "bank/ExamCatalogue.h"
@@ -52,8 +53,8 @@ const QString CheckHelp = QStringLiteral(
     "Each problem is printed on its own line, naming the exam, the ID and the field.\n"
     "\n"
     "It then warns, per exam, where the answers give the key away: the key is the longest answer\n"
-    "in more than 30 % of the single-answer questions; the same two answers are the key of more\n"
-    "than 5 choose-two questions; an answer position is correct less than half as often as the\n"
+    "in more than %1 % of the single-answer questions; the same two answers are the key of more\n"
+    "than %2 choose-two questions; an answer position is correct less than half as often as the\n"
     "most frequent one. Warnings are lines \"exam N: warning: ...\"; they fail the check only\n"
     "with --strict.\n"
     "\n"
@@ -62,7 +63,8 @@ const QString CheckHelp = QStringLiteral(
     "  --strict        count warnings as problems\n"
     "  -h, --help      show this help\n"
     "Exit status: 0 clean (warnings allowed without --strict), 1 problems found, 2 usage error or\n"
-    "the bank cannot be opened.\n");
+    "the bank cannot be opened.\n")
+    .arg(ExamFigures::LongestKeyPercentLimit).arg(ExamFigures::ChooseTwoPatternLimit);
 
 const QString ReportHelp = QStringLiteral(
     "Usage: quorvane-bank report FILE\n"
@@ -70,15 +72,16 @@ const QString ReportHelp = QStringLiteral(
     "exhibits; how often each answer position is correct; in how many single-answer questions the\n"
     "key is the one longest answer; the most frequent pair of keys of the choose-two questions; the\n"
     "warnings of \"check\"; and each text that sits badly in its box on screen, as\n"
-    "\"ID n, field: ...\": a run without a blank wider than the box (79 characters for an answer,\n"
-    "84 for the question), an answer that takes more than the 3 lines its box shows without\n"
+    "\"ID n, field: ...\": a run without a blank wider than the box (%1 characters for an answer,\n"
+    "%2 for the question), an answer that takes more than the %3 lines its box shows without\n"
     "scrolling, and a line break inside a sentence (a paragraph still wrapped by hand).\n"
     "It reads a built bank, so it measures the texts exactly as the screens show them; the build\n"
     "writes one from questions/ into BUILD/bank/orvex09.mdb.\n"
     "\n"
     "Options:\n"
     "  -h, --help      show this help\n"
-    "Exit status: 0 printed, 1 a table cannot be read, 2 usage error or the bank cannot be opened.\n");
+    "Exit status: 0 printed, 1 a table cannot be read, 2 usage error or the bank cannot be opened.\n")
+    .arg(AnswerBox.charsPerLine).arg(QuestionBox.charsPerLine).arg(AnswerBox.visibleLines);
 
 const QString InstallHelp = QStringLiteral(
     "Usage: quorvane-bank install --from DIR --to DIR [--replace]\n"

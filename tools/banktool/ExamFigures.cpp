@@ -13,9 +13,12 @@ bool isCorrect(const QVariant &mark)
     return mark.toLongLong() == 1;
 }
 
+// Whole when exact, else to a tenth, so a share just over a limit never reads as the limit.
 QString percent(int part, int whole)
 {
-    return QStringLiteral("%1 %").arg(whole > 0 ? qRound(100.0 * part / whole) : 0);
+    if (whole == 0 || (100 * part) % whole == 0)
+        return QStringLiteral("%1 %").arg(whole == 0 ? 0 : 100 * part / whole);
+    return QStringLiteral("%1 %").arg(100.0 * part / whole, 0, 'f', 1);
 }
 
 QString times(int count)
