@@ -34,8 +34,9 @@ QString pairName(const std::pair<int, int> &pair)
 // The few words on either side of a line break, joined by " / " as a reader would quote them.
 QString aroundBreak(QStringView text, qsizetype at)
 {
-    const QStringList before = text.first(at).toString().split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
-    const QStringList after = text.sliced(at + 1).toString().split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+    static const QRegularExpression blanks(QStringLiteral("\\s+"));
+    const QStringList before = text.first(at).toString().split(blanks, Qt::SkipEmptyParts);
+    const QStringList after = text.sliced(at + 1).toString().split(blanks, Qt::SkipEmptyParts);
     return QStringLiteral("%1 / %2").arg(before.mid(std::max<qsizetype>(before.size() - 2, 0)).join(u' '),
                                          after.mid(0, 2).join(u' '));
 }
@@ -45,10 +46,11 @@ void findInText(qint64 id, const QString &field, const QString &text, const Text
     const QString where = QStringLiteral("ID %1, %2: ").arg(id).arg(field);
     if (box) {
         const QStringView run = TextBox::longestRun(text);
-        if (run.size() > box->charsPerLine)
+        if (run.size() > box->charsPerLine) {
             // The run goes in last, so a "%" in it is never taken for a place holder.
             out.append(where + QStringLiteral("\"%4\" is %1 characters without a blank; the %2 shows %3 a line")
                                    .arg(run.size()).arg(QLatin1String(box->name)).arg(box->charsPerLine).arg(run));
+        }
         if (box->visibleLines > 0) {
             if (const int lines = box->lineCount(text); lines > box->visibleLines)
                 out.append(where + QStringLiteral("takes %1 lines; the %2 shows %3 without scrolling")
@@ -60,6 +62,22 @@ void findInText(qint64 id, const QString &field, const QString &text, const Text
         out.append(where + QStringLiteral("line break inside a sentence: \"%1\"%2")
                                .arg(aroundBreak(text, breaks.first()),
                                     breaks.size() > 1 ? QStringLiteral(" and %1 more").arg(breaks.size() - 1) : QString()));
+}
+
+QString answerField(int k)
+{
+    return QStringLiteral("answer%1").arg(k);
+}
+
+// A key that ties with another answer for the longest gives nothing away.
+bool isTheOneLongest(const StoredQuestion &row, int answer)
+{
+    const qsizetype length = row.text(answerField(answer)).size();
+    for (int k = 1; k <= 4; ++k) {
+        if (k != answer && row.text(answerField(k)).size() >= length)
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -81,13 +99,7 @@ ExamFigures ExamFigures::of(int exam, const QVector<StoredQuestion> &key)
         }
         if (correct.size() == 1) {
             ++figures.singleAnswer;
-            const qsizetype keyLength = row.text(QStringLiteral("answer%1").arg(correct.first())).size();
-            bool longest = true;
-            for (int k = 1; k <= 4; ++k) {
-                if (k != correct.first() && row.text(QStringLiteral("answer%1").arg(k)).size() >= keyLength)
-                    longest = false;
-            }
-            figures.longestIsKey += longest ? 1 : 0;
+            figures.longestIsKey += isTheOneLongest(row, correct.first()) ? 1 : 0;
         } else if (correct.size() > 1) {
             ++figures.multiAnswer;
         }
@@ -99,7 +111,7 @@ ExamFigures ExamFigures::of(int exam, const QVector<StoredQuestion> &key)
         findInText(row.id, QStringLiteral("question"), row.text(QStringLiteral("question")), &QuestionBox,
                    figures.textFindings);
         for (int k = 1; k <= 4; ++k) {
-            const QString field = QStringLiteral("answer%1").arg(k);
+            const QString field = answerField(k);
             findInText(row.id, field, row.text(field), &AnswerBox, figures.textFindings);
         }
         findInText(row.id, QStringLiteral("explanation"), row.text(QStringLiteral("explanation")), nullptr,
