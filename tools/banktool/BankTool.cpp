@@ -5,7 +5,7 @@
 #include "BankInstaller.h"
 #include "ExamFigures.h"
 #include "StoredQuestion.h"
-#include "TextBox.h"
+#include "TextBoxFit.h"
 
 #include "bank/BankConnection.h"
 #include "bank/ExamCatalogue.h"
@@ -81,7 +81,7 @@ const QString ReportHelp = QStringLiteral(
     "Options:\n"
     "  -h, --help      show this help\n"
     "Exit status: 0 printed, 1 a table cannot be read, 2 usage error or the bank cannot be opened.\n")
-    .arg(AnswerBox.charsPerLine).arg(QuestionBox.charsPerLine).arg(AnswerBox.visibleLines);
+    .arg(AnswerBoxFit.charsPerLine).arg(QuestionBoxFit.charsPerLine).arg(AnswerBoxFit.visibleLines);
 
 const QString InstallHelp = QStringLiteral(
     "Usage: quorvane-bank install --from DIR --to DIR [--replace]\n"

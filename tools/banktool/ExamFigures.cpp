@@ -1,6 +1,6 @@
 #include "ExamFigures.h"
 
-#include "TextBox.h"
+#include "TextBoxFit.h"
 
 #include <QRegularExpression>
 
@@ -41,11 +41,11 @@ QString aroundBreak(QStringView text, qsizetype at)
                                          after.mid(0, 2).join(u' '));
 }
 
-void findInText(qint64 id, const QString &field, const QString &text, const TextBox *box, QStringList &out)
+void findInText(qint64 id, const QString &field, const QString &text, const TextBoxFit *box, QStringList &out)
 {
     const QString where = QStringLiteral("ID %1, %2: ").arg(id).arg(field);
     if (box) {
-        const QStringView run = TextBox::longestRun(text);
+        const QStringView run = TextBoxFit::longestRun(text);
         if (run.size() > box->charsPerLine) {
             // The run goes in last, so a "%" in it is never taken for a place holder.
             out.append(where + QStringLiteral("\"%4\" is %1 characters without a blank; the %2 shows %3 a line")
@@ -57,7 +57,7 @@ void findInText(qint64 id, const QString &field, const QString &text, const Text
                                        .arg(lines).arg(QLatin1String(box->name)).arg(box->visibleLines));
         }
     }
-    const QList<qsizetype> breaks = TextBox::breaksInsideSentences(text);
+    const QList<qsizetype> breaks = TextBoxFit::breaksInsideSentences(text);
     if (!breaks.isEmpty())
         out.append(where + QStringLiteral("line break inside a sentence: \"%1\"%2")
                                .arg(aroundBreak(text, breaks.first()),
@@ -108,11 +108,11 @@ ExamFigures ExamFigures::of(int exam, const QVector<StoredQuestion> &key)
             ++figures.chooseTwoKeys[{correct.at(0), correct.at(1)}];
         }
 
-        findInText(row.id, QStringLiteral("question"), row.text(QStringLiteral("question")), &QuestionBox,
+        findInText(row.id, QStringLiteral("question"), row.text(QStringLiteral("question")), &QuestionBoxFit,
                    figures.textFindings);
         for (int k = 1; k <= 4; ++k) {
             const QString field = answerField(k);
-            findInText(row.id, field, row.text(field), &AnswerBox, figures.textFindings);
+            findInText(row.id, field, row.text(field), &AnswerBoxFit, figures.textFindings);
         }
         findInText(row.id, QStringLiteral("explanation"), row.text(QStringLiteral("explanation")), nullptr,
                    figures.textFindings);

@@ -8,12 +8,12 @@
 // fixed-pitch font, lines wrapped at blanks, a run longer than a line broken anywhere.
 //
 // Courier New 9.75 pt is Liberation Mono at 13 px (96 DPI): 7.8 px a character, 14.7 px a line.
-// The answer box (9700 twips, 647 px) keeps 623 px for text once its frame, vertical scroll bar
-// and 4 px document margins are taken off: 79 characters a line. Its 850 twips (57 px) leave a
-// 55 px viewport, which shows 3 whole lines below the top margin. The question box (10200 twips,
-// 680 px) holds 84 characters a line. tst_textbox measures these figures on the real boxes, so
+// The answer box (9700 twips, 647 px) keeps 623 px for text once its frame, the Fusion style's
+// scroll bar and 4 px document margins are taken off: 79 characters a line. Its 850 twips (57 px)
+// leave a 55 px viewport, which shows 3 whole lines below the top margin. The question box (10200
+// twips, 680 px) holds 84 characters a line. tst_textboxfit measures these on the real boxes, so
 // the tool itself needs no widgets.
-struct TextBox final
+struct TextBoxFit final
 {
     const char *name;
     int charsPerLine;
@@ -29,5 +29,5 @@ struct TextBox final
     static QList<qsizetype> breaksInsideSentences(QStringView text);
 };
 
-inline constexpr TextBox AnswerBox{"answer box", 79, 3};
-inline constexpr TextBox QuestionBox{"question box", 84, 0};
+inline constexpr TextBoxFit AnswerBoxFit{"answer box", 79, 3};
+inline constexpr TextBoxFit QuestionBoxFit{"question box", 84, 0};

@@ -1,4 +1,4 @@
-#include "TextBox.h"
+#include "TextBoxFit.h"
 
 #include <algorithm>
 
@@ -62,7 +62,7 @@ bool endsSentence(QStringView line)
 
 } // namespace
 
-int TextBox::lineCount(QStringView text) const
+int TextBoxFit::lineCount(QStringView text) const
 {
     int lines = 0;
     for (const QStringView paragraph : text.tokenize(u'\n'))
@@ -70,7 +70,7 @@ int TextBox::lineCount(QStringView text) const
     return lines;
 }
 
-QStringView TextBox::longestRun(QStringView text)
+QStringView TextBoxFit::longestRun(QStringView text)
 {
     QStringView longest;
     qsizetype i = 0;
@@ -86,7 +86,7 @@ QStringView TextBox::longestRun(QStringView text)
     return longest;
 }
 
-QList<qsizetype> TextBox::breaksInsideSentences(QStringView text)
+QList<qsizetype> TextBoxFit::breaksInsideSentences(QStringView text)
 {
     QList<qsizetype> breaks;
     qsizetype lineStart = 0;

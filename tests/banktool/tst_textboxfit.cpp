@@ -1,6 +1,6 @@
 #include "ShellFixture.h"
 
-#include "TextBox.h"
+#include "TextBoxFit.h"
 
 #include "app/Look.h"
 
@@ -16,9 +16,9 @@ namespace {
 const QString ExamScreen = QStringLiteral("Form211");
 
 // The exam screen's box that the tool's figures stand for.
-const TextBox &figures(const QString &box)
+const TextBoxFit &figures(const QString &box)
 {
-    return box == QLatin1String("answer") ? AnswerBox : QuestionBox;
+    return box == QLatin1String("answer") ? AnswerBoxFit : QuestionBoxFit;
 }
 
 QString boxName(const QString &box)
@@ -40,7 +40,7 @@ int shownLines(QPlainTextEdit *box, const QString &text)
 
 } // namespace
 
-class TestTextBox final : public QObject
+class TestTextBoxFit final : public QObject
 {
     Q_OBJECT
 
@@ -64,7 +64,7 @@ private:
     std::unique_ptr<ShellFixture> m_shell;
 };
 
-void TestTextBox::initTestCase()
+void TestTextBoxFit::initTestCase()
 {
     // As the program does before it shows a screen: Courier New is drawn with Liberation Mono.
     Look::installFontSubstitutes();
@@ -76,12 +76,12 @@ void TestTextBox::initTestCase()
     QCoreApplication::sendPostedEvents(); // the boxes take their size
 }
 
-void TestTextBox::cleanupTestCase()
+void TestTextBoxFit::cleanupTestCase()
 {
     m_shell.reset();
 }
 
-void TestTextBox::wrapsAsTheBoxDoes_data()
+void TestTextBoxFit::wrapsAsTheBoxDoes_data()
 {
     QTest::addColumn<QString>("box");
     QTest::addColumn<QString>("text");
@@ -108,7 +108,7 @@ void TestTextBox::wrapsAsTheBoxDoes_data()
     QTest::newRow("empty") << "answer" << QString() << 1;
 }
 
-void TestTextBox::wrapsAsTheBoxDoes()
+void TestTextBoxFit::wrapsAsTheBoxDoes()
 {
     QFETCH(QString, box);
     QFETCH(QString, text);
@@ -118,10 +118,10 @@ void TestTextBox::wrapsAsTheBoxDoes()
     QCOMPARE(shownLines(this->box(box), text), lines);
 }
 
-void TestTextBox::answerBoxShowsItsLinesWithoutScrolling()
+void TestTextBoxFit::answerBoxShowsItsLinesWithoutScrolling()
 {
     QPlainTextEdit *answer = box(QStringLiteral("answer"));
-    QStringList lines(AnswerBox.visibleLines, QStringLiteral("line"));
+    QStringList lines(AnswerBoxFit.visibleLines, QStringLiteral("line"));
     answer->setPlainText(lines.join(u'\n'));
     QCOMPARE(answer->verticalScrollBar()->maximum(), 0);
     lines.append(QStringLiteral("one more"));
@@ -129,7 +129,7 @@ void TestTextBox::answerBoxShowsItsLinesWithoutScrolling()
     QVERIFY(answer->verticalScrollBar()->maximum() > 0);
 }
 
-void TestTextBox::longestRun_data()
+void TestTextBoxFit::longestRun_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("run");
@@ -140,14 +140,14 @@ void TestTextBox::longestRun_data()
     QTest::newRow("only blanks") << " \n " << "";
 }
 
-void TestTextBox::longestRun()
+void TestTextBoxFit::longestRun()
 {
     QFETCH(QString, text);
     QFETCH(QString, run);
-    QCOMPARE(TextBox::longestRun(text).toString(), run);
+    QCOMPARE(TextBoxFit::longestRun(text).toString(), run);
 }
 
-void TestTextBox::breaksInsideSentences_data()
+void TestTextBoxFit::breaksInsideSentences_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QList<qsizetype>>("breaks");
@@ -166,12 +166,12 @@ void TestTextBox::breaksInsideSentences_data()
     QTest::newRow("blank line between") << "A paragraph that stops\n\nhere" << QList<qsizetype>{};
 }
 
-void TestTextBox::breaksInsideSentences()
+void TestTextBoxFit::breaksInsideSentences()
 {
     QFETCH(QString, text);
     QFETCH(QList<qsizetype>, breaks);
-    QCOMPARE(TextBox::breaksInsideSentences(text), breaks);
+    QCOMPARE(TextBoxFit::breaksInsideSentences(text), breaks);
 }
 
-QTEST_MAIN(TestTextBox)
-#include "tst_textbox.moc"
+QTEST_MAIN(TestTextBoxFit)
+#include "tst_textboxfit.moc"
