@@ -77,27 +77,30 @@ private slots:
     void failedRenameLeavesNoTemporaryFile();
 
 private:
-    // Built and checked once for the tests that look at the shipped sources.
-    const ShippedBank &shipped();
+    // Built and checked once for the tests that look at the shipped sources; `report` stays null
+    // when the test was skipped or failed here.
+    void shippedReport(const BankCheckReport **report);
 
     QTemporaryDir m_shippedRun;
     std::optional<ShippedBank> m_shipped;
 };
 
-const ShippedBank &TestBankBuilder::shipped()
+void TestBankBuilder::shippedReport(const BankCheckReport **report)
 {
     if (!m_shipped)
         m_shipped = checkShippedBank(m_shippedRun);
-    return *m_shipped;
+    if (!m_shipped->skipped.isEmpty())
+        QSKIP(qPrintable(m_shipped->skipped));
+    QVERIFY2(m_shipped->report, qPrintable(m_shipped->failure));
+    *report = &*m_shipped->report;
 }
 
 void TestBankBuilder::shippedSourcesBuildAndCheckClean()
 {
-    const ShippedBank &bank = shipped();
-    if (!bank.skipped.isEmpty())
-        QSKIP(qPrintable(bank.skipped));
-    QVERIFY2(bank.report, qPrintable(bank.failure));
-    const std::optional<BankCheckReport> &report = bank.report;
+    const BankCheckReport *report = nullptr;
+    shippedReport(&report);
+    if (!report)
+        return;
     QVERIFY2(report->isClean(), qPrintable(report->violations.join(u'\n')));
     QCOMPARE(report->questions, 3 * BankSchema::TotalQuestions);
     QVERIFY(report->exhibits > 0);
@@ -105,12 +108,11 @@ void TestBankBuilder::shippedSourcesBuildAndCheckClean()
 
 void TestBankBuilder::shippedSourcesGiveNoKeyAway()
 {
-    const ShippedBank &bank = shipped();
-    if (!bank.skipped.isEmpty())
-        QSKIP(qPrintable(bank.skipped));
-    QVERIFY2(bank.report, qPrintable(bank.failure));
+    const BankCheckReport *report = nullptr;
+    shippedReport(&report);
+    if (!report)
+        return;
     // The answers of the shipped exams must not give the key away.
-    const std::optional<BankCheckReport> &report = bank.report;
     QVERIFY2(report->warnings.isEmpty(), qPrintable(report->warnings.join(u'\n')));
 }
 
