@@ -24,6 +24,40 @@ QByteArray fileContent(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// The bank built from questions/ into a folder with its pictures beside it, and its check.
+struct ShippedBank
+{
+    QString skipped; // why there is nothing to check yet
+    QString failure;
+    std::optional<BankCheckReport> report;
+};
+
+ShippedBank checkShippedBank(const QTemporaryDir &run)
+{
+    if (!run.isValid())
+        return {{}, QStringLiteral("no temporary folder"), {}};
+    const QDir questions(QStringLiteral(QUORVANE_QUESTIONS_DIR));
+    for (const char *name : {"exam1.yaml", "exam2.yaml", "exam3.yaml", "test-information.yaml"}) {
+        if (!questions.exists(QLatin1String(name)))
+            return {QStringLiteral("questions/%1 is not written yet").arg(QLatin1String(name)), {}, {}};
+    }
+    const QString bank = run.filePath(QStringLiteral("orvex09.mdb"));
+    BankBuilder builder(questions.path(), bank, BankBuildOptions{});
+    if (!builder.build()) {
+        QStringList problems;
+        for (const SourceProblem &problem : builder.problems())
+            problems << problem.toString();
+        return {{}, problems.join(u'\n'), {}};
+    }
+    int pictures = 0;
+    QString error;
+    if (!ExhibitFolder::copyPictures(questions.filePath(QStringLiteral("exhibits")), run.filePath(QStringLiteral("exhibits")),
+                                     &pictures, &error))
+        return {{}, error, {}};
+    std::optional<BankCheckReport> report = BankChecker(BankCheckOptions{}).check(bank, &error);
+    return {{}, error, std::move(report)};
+}
+
 } // namespace
 
 class TestBankBuilder final : public QObject
@@ -32,43 +66,54 @@ class TestBankBuilder final : public QObject
 
 private slots:
     void shippedSourcesBuildAndCheckClean();
+    void shippedSourcesGiveNoKeyAway();
     void bankHoldsEachQuestionInBothTables();
+    void textIsStoredAsTheSourceMeansIt_data();
+    void textIsStoredAsTheSourceMeansIt();
     void rebuildReplacesTheOldBank();
     void brokenSource_data();
     void brokenSource();
     void problemsOfEveryFileAreReportedTogether();
     void failedRenameLeavesNoTemporaryFile();
+
+private:
+    // Built and checked once for the tests that look at the shipped sources; `report` stays null
+    // when the test was skipped or failed here.
+    void shippedReport(const BankCheckReport **report);
+
+    QTemporaryDir m_shippedRun;
+    std::optional<ShippedBank> m_shipped;
 };
+
+void TestBankBuilder::shippedReport(const BankCheckReport **report)
+{
+    if (!m_shipped)
+        m_shipped = checkShippedBank(m_shippedRun);
+    if (!m_shipped->skipped.isEmpty())
+        QSKIP(qPrintable(m_shipped->skipped));
+    QVERIFY2(m_shipped->report, qPrintable(m_shipped->failure));
+    *report = &*m_shipped->report;
+}
 
 void TestBankBuilder::shippedSourcesBuildAndCheckClean()
 {
-    const QDir questions(QStringLiteral(QUORVANE_QUESTIONS_DIR));
-    for (const char *name : {"exam1.yaml", "exam2.yaml", "exam3.yaml", "test-information.yaml"}) {
-        if (!questions.exists(QLatin1String(name)))
-            QSKIP(qPrintable(QStringLiteral("questions/%1 is not written yet").arg(QLatin1String(name))));
-    }
-    QTemporaryDir run;
-    QVERIFY(run.isValid());
-    const QString bank = run.filePath(QStringLiteral("orvex09.mdb"));
-
-    BankBuilder builder(questions.path(), bank, BankBuildOptions{});
-    const bool built = builder.build();
-    QStringList problems;
-    for (const SourceProblem &problem : builder.problems())
-        problems << problem.toString();
-    QVERIFY2(built, qPrintable(problems.join(u'\n')));
-    QCOMPARE(builder.questionCount(), 3 * BankSchema::TotalQuestions);
-
-    int pictures = 0;
-    QString error;
-    QVERIFY2(ExhibitFolder::copyPictures(questions.filePath(QStringLiteral("exhibits")),
-                                         run.filePath(QStringLiteral("exhibits")), &pictures, &error),
-             qPrintable(error));
-    const std::optional<BankCheckReport> report = BankChecker(BankCheckOptions{}).check(bank, &error);
-    QVERIFY2(report, qPrintable(error));
+    const BankCheckReport *report = nullptr;
+    shippedReport(&report);
+    if (!report)
+        return;
     QVERIFY2(report->isClean(), qPrintable(report->violations.join(u'\n')));
     QCOMPARE(report->questions, 3 * BankSchema::TotalQuestions);
     QVERIFY(report->exhibits > 0);
+}
+
+void TestBankBuilder::shippedSourcesGiveNoKeyAway()
+{
+    const BankCheckReport *report = nullptr;
+    shippedReport(&report);
+    if (!report)
+        return;
+    // The answers of the shipped exams must not give the key away.
+    QVERIFY2(report->warnings.isEmpty(), qPrintable(report->warnings.join(u'\n')));
 }
 
 void TestBankBuilder::bankHoldsEachQuestionInBothTables()
@@ -106,6 +151,48 @@ void TestBankBuilder::bankHoldsEachQuestionInBothTables()
     QCOMPARE(info.step(), SqlStatement::Step::Row);
     QCOMPARE(info.value(0).toString(), QStringLiteral("Sources written by a test.\nTwo lines of them."));
     QCOMPARE(info.value(1).toInt(), 3);
+}
+
+void TestBankBuilder::textIsStoredAsTheSourceMeansIt_data()
+{
+    // `source` follows "question: " in exam 1's first question.
+    QTest::addColumn<QByteArray>("source");
+    QTest::addColumn<QString>("stored");
+
+    QTest::newRow("literal block") << QByteArray("|\n      Line one\n      line two\n") << "Line one\nline two";
+    QTest::newRow("literal block keeping its end") << QByteArray("|+\n      Kept.\n\n") << "Kept.";
+    QTest::newRow("folded paragraph")
+        << QByteArray(">\n      A paragraph written\n      over three\n      lines.\n") << "A paragraph written over three lines.";
+    QTest::newRow("folded paragraphs") << QByteArray(">\n      First.\n\n      Second.\n") << "First.\nSecond.";
+    QTest::newRow("folded, an empty line between")
+        << QByteArray(">\n      First.\n\n\n      Second.\n") << "First.\n\nSecond.";
+    QTest::newRow("folded around a listing")
+        << QByteArray(">\n      It runs:\n        rm -rf /tmp/x\n        ls -l\n      Why?\n") << "It runs:\n  rm -rf /tmp/x\n  ls -l\nWhy?";
+    QTest::newRow("folded, stripped") << QByteArray(">-\n      No end.\n") << "No end.";
+    QTest::newRow("plain text over two lines") << QByteArray("A plain text\n      over two lines.\n") << "A plain text over two lines.";
+    QTest::newRow("quoted with a line break") << QByteArray("\"Line one\\nline two\"\n") << "Line one\nline two";
+}
+
+void TestBankBuilder::textIsStoredAsTheSourceMeansIt()
+{
+    QFETCH(QByteArray, source);
+    QFETCH(QString, stored);
+
+    SourceFixture fixture;
+    QVERIFY(fixture.isValid());
+    QVERIFY(fixture.edit(QStringLiteral("exam1.yaml"), "question: |\n      Exam 1 question 1? (Choose one.)\n",
+                         "question: " + source));
+    BankBuilder builder(fixture.sourcesDir(), fixture.outputPath(), smallExams(fixture));
+    QVERIFY2(builder.build(), qPrintable(builder.problems().value(0).toString()));
+
+    QString error;
+    auto bank = BankConnection::open(BankConnection::Access::ReadOnly, &error, fixture.outputPath());
+    QVERIFY2(bank, qPrintable(error));
+    const auto key = StoredQuestion::readTable(*bank, QStringLiteral("IIS_Exam11"), &error);
+    const auto response = StoredQuestion::readTable(*bank, QStringLiteral("IIS_Exam1"), &error);
+    QVERIFY2(key && response, qPrintable(error));
+    QCOMPARE(key->at(0).text(QStringLiteral("question")), stored);
+    QCOMPARE(response->at(0).text(QStringLiteral("question")), stored);
 }
 
 void TestBankBuilder::rebuildReplacesTheOldBank()

@@ -27,6 +27,28 @@ Run runTool(const QStringList &arguments)
     return run;
 }
 
+// Breaks the fixture bank: "remove" deletes it, "password" changes the password the tool uses,
+// anything else is SQL run on it. Returns the tool's run.
+Run runOnBrokenBank(const FixtureBank &fixture, const QString &breakage, const QStringList &arguments)
+{
+    QString error;
+    if (breakage == QLatin1String("remove")) {
+        if (!QFile::remove(fixture.path()))
+            return {};
+    } else if (breakage == QLatin1String("password")) {
+        qputenv("QUORVANE_BANK_PASSWORD", "another-key");
+    } else if (!breakage.isEmpty()) {
+        auto bank = BankConnection::open(BankConnection::Access::ReadWrite, &error, fixture.path());
+        for (const QString &statement : breakage.split(QStringLiteral("; "))) {
+            if (!bank || !bank->execute(statement, &error))
+                return {-1, QString(), error};
+        }
+    }
+    const Run run = runTool(arguments);
+    qputenv("QUORVANE_BANK_PASSWORD", "fixture-key");
+    return run;
+}
+
 } // namespace
 
 class TestBankTool final : public QObject
@@ -41,6 +63,8 @@ private slots:
     void buildPrintsEveryProblemWithFileAndLine();
     void checkStatus_data();
     void checkStatus();
+    void report_data();
+    void report();
     void installSaysWhatItDid();
 };
 
@@ -62,6 +86,8 @@ void TestBankTool::usageError_data()
     QTest::newRow("flag with a value") << QStringList{"check", "bank.mdb", "--in-use=yes"} << "quorvane-bank check: --in-use takes no value";
     QTest::newRow("check without a file") << QStringList{"check", "--in-use"} << "quorvane-bank check: the bank FILE is missing";
     QTest::newRow("check with two files") << QStringList{"check", "a.mdb", "b.mdb"} << "quorvane-bank check: only one bank FILE at a time";
+    QTest::newRow("report without a file") << QStringList{"report"} << "quorvane-bank report: the bank FILE is missing";
+    QTest::newRow("report takes no flags") << QStringList{"report", "a.mdb", "--strict"} << "quorvane-bank report: unknown option --strict";
     QTest::newRow("stray argument") << QStringList{"install", "--from", "a", "--to", "b", "now"} << "quorvane-bank install: unexpected argument \"now\"";
 }
 
@@ -83,7 +109,8 @@ void TestBankTool::help_data()
 
     QTest::newRow("tool") << QStringList{"--help"} << "Usage: quorvane-bank COMMAND [OPTIONS]";
     QTest::newRow("build") << QStringList{"build", "--help"} << "Usage: quorvane-bank build --sources DIR --output FILE";
-    QTest::newRow("check") << QStringList{"check", "-h"} << "Usage: quorvane-bank check FILE [--in-use]";
+    QTest::newRow("check") << QStringList{"check", "-h"} << "Usage: quorvane-bank check FILE [--in-use] [--strict]";
+    QTest::newRow("report") << QStringList{"report", "--help"} << "Usage: quorvane-bank report FILE";
     QTest::newRow("install, help after options")
         << QStringList{"install", "--from", "a", "--help"} << "Usage: quorvane-bank install --from DIR --to DIR [--replace]";
 }
@@ -124,24 +151,80 @@ void TestBankTool::buildPrintsEveryProblemWithFileAndLine()
 void TestBankTool::checkStatus_data()
 {
     QTest::addColumn<QString>("breakage");
+    QTest::addColumn<QStringList>("options");
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("out");
     QTest::addColumn<QString>("err");
 
-    QTest::newRow("clean") << "" << int(BankTool::Success)
+    // Six choose-two questions of exam 2 keyed 1 and 3: a warning, not a problem.
+    const QString pattern = QStringLiteral(
+        "UPDATE IIS_Exam22 SET correctanswer1 = 1, correctanswer2 = 0, correctanswer3 = 1, correctanswer4 = 0 "
+        "WHERE ID <= 106");
+    const QString warning = QStringLiteral("exam 2: warning: answers 1 and 3 are the key of 6 of 6 choose-two questions (at most 5)\n");
+    const QString tick = QStringLiteral("UPDATE IIS_Exam1 SET correctanswer4 = Yes WHERE ID = 140");
+    const QString tickProblem = QStringLiteral("exam 1, ID 140, correctanswer4: ticked in IIS_Exam1, but a fresh bank has no ticks "
+                                               "(--in-use allows them)\n");
+
+    QTest::newRow("clean") << "" << QStringList{} << int(BankTool::Success)
                            << "clean: {bank} holds 174 questions and 0 exhibit pictures; every check passed\n" << "";
-    QTest::newRow("one problem") << "UPDATE IIS_Exam1 SET correctanswer4 = Yes WHERE ID = 140" << int(BankTool::Problems)
-                                 << "exam 1, ID 140, correctanswer4: ticked in IIS_Exam1, but a fresh bank has no ticks "
-                                    "(--in-use allows them)\n1 problem found in {bank}\n"
-                                 << "";
-    QTest::newRow("wrong password") << "password" << int(BankTool::UsageError) << ""
+    QTest::newRow("one problem") << tick << QStringList{} << int(BankTool::Problems)
+                                 << tickProblem + "1 problem found in {bank}\n" << "";
+    QTest::newRow("a warning") << pattern << QStringList{} << int(BankTool::Success)
+                               << warning + "clean: {bank} holds 174 questions and 0 exhibit pictures; every check passed, "
+                                            "with 1 warning\n"
+                               << "";
+    QTest::newRow("a warning, strict") << pattern << QStringList{"--strict"} << int(BankTool::Problems)
+                                       << warning + "1 warning found in {bank}\n" << "";
+    QTest::newRow("a problem and a warning") << tick + "; " + pattern << QStringList{} << int(BankTool::Problems)
+                                             << tickProblem + warning + "1 problem and 1 warning found in {bank}\n" << "";
+    QTest::newRow("wrong password") << "password" << QStringList{} << int(BankTool::UsageError) << ""
                                     << "quorvane-bank check: The question bank {bank} could not be opened: the password "
                                        "in the settings does not unlock it, or the file is not a question bank.\n";
-    QTest::newRow("missing bank") << "remove" << int(BankTool::UsageError) << ""
+    QTest::newRow("missing bank") << "remove" << QStringList{} << int(BankTool::UsageError) << ""
                                   << "quorvane-bank check: The question bank \"orvex09.mdb\" was not found in the folder {folder}.\n";
 }
 
 void TestBankTool::checkStatus()
+{
+    QFETCH(QString, breakage);
+    QFETCH(QStringList, options);
+    QFETCH(int, status);
+    QFETCH(QString, out);
+    QFETCH(QString, err);
+
+    FixtureBank fixture;
+    QVERIFY2(fixture.isValid(), qPrintable(fixture.error()));
+    const Run run = runOnBrokenBank(fixture, breakage, QStringList{QStringLiteral("check"), fixture.path()} + options);
+
+    const QString folder = QFileInfo(fixture.folder()).absoluteFilePath();
+    QCOMPARE(run.status, status);
+    QCOMPARE(run.out, QString(out).replace(QStringLiteral("{bank}"), fixture.path()));
+    QCOMPARE(run.err, QString(err).replace(QStringLiteral("{bank}"), fixture.path()).replace(QStringLiteral("{folder}"), folder));
+}
+
+void TestBankTool::report_data()
+{
+    QTest::addColumn<QString>("breakage");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("out");
+    QTest::addColumn<QString>("err");
+
+    const auto exam = [](int n) {
+        return QStringLiteral("exam %1: 58 questions, 58 single-answer, 0 multi-answer, 0 with an exhibit\n"
+                              "  correct answers by position: 1: 15, 2: 15, 3: 14, 4: 14\n"
+                              "  key is the longest answer: 0 of 58 single-answer questions (0 %)\n"
+                              "  most frequent choose-two key: none (no choose-two questions)\n")
+            .arg(n);
+    };
+    QTest::newRow("every exam") << "" << int(BankTool::Success) << exam(1) + exam(2) + exam(3) << "";
+    QTest::newRow("a key table missing")
+        << "DROP TABLE IIS_Exam22" << int(BankTool::Problems) << exam(1) + exam(3)
+        << "quorvane-bank report: exam 2: IIS_Exam22 cannot be read: no such table: IIS_Exam22\n";
+    QTest::newRow("missing bank") << "remove" << int(BankTool::UsageError) << ""
+                                  << "quorvane-bank report: The question bank \"orvex09.mdb\" was not found in the folder {folder}.\n";
+}
+
+void TestBankTool::report()
 {
     QFETCH(QString, breakage);
     QFETCH(int, status);
@@ -150,22 +233,10 @@ void TestBankTool::checkStatus()
 
     FixtureBank fixture;
     QVERIFY2(fixture.isValid(), qPrintable(fixture.error()));
-    QString error;
-    if (breakage == QLatin1String("remove")) {
-        QVERIFY(QFile::remove(fixture.path()));
-    } else if (breakage == QLatin1String("password")) {
-        qputenv("QUORVANE_BANK_PASSWORD", "another-key");
-    } else if (!breakage.isEmpty()) {
-        auto bank = BankConnection::open(BankConnection::Access::ReadWrite, &error, fixture.path());
-        QVERIFY2(bank && bank->execute(breakage, &error), qPrintable(error));
-    }
-    const Run run = runTool({QStringLiteral("check"), fixture.path()});
-    qputenv("QUORVANE_BANK_PASSWORD", "fixture-key");
-
-    const QString folder = QFileInfo(fixture.folder()).absoluteFilePath();
+    const Run run = runOnBrokenBank(fixture, breakage, {QStringLiteral("report"), fixture.path()});
     QCOMPARE(run.status, status);
-    QCOMPARE(run.out, QString(out).replace(QStringLiteral("{bank}"), fixture.path()));
-    QCOMPARE(run.err, QString(err).replace(QStringLiteral("{bank}"), fixture.path()).replace(QStringLiteral("{folder}"), folder));
+    QCOMPARE(run.out, out);
+    QCOMPARE(run.err, QString(err).replace(QStringLiteral("{folder}"), QFileInfo(fixture.folder()).absoluteFilePath()));
 }
 
 void TestBankTool::installSaysWhatItDid()

@@ -1,5 +1,6 @@
 #include "BankChecker.h"
 
+#include "ExamFigures.h"
 #include "StoredQuestion.h"
 
 #include "bank/BankConnection.h"
@@ -202,8 +203,12 @@ std::optional<BankCheckReport> BankChecker::check(const QString &path, QString *
         if (!response)
             check.problem(QStringLiteral("%1 cannot be read: %2").arg(exam.responseTable, readError));
         const auto key = StoredQuestion::readTable(*bank, exam.keyTable, &readError);
-        if (!key)
+        if (!key) {
             check.problem(QStringLiteral("%1 cannot be read: %2").arg(exam.keyTable, readError));
+        } else {
+            for (const QString &warning : ExamFigures::of(exam.exam, *key).warnings())
+                report.warnings.append(QStringLiteral("exam %1: warning: %2").arg(exam.exam).arg(warning));
+        }
         if (!response || !key)
             continue;
         report.questions += int(key->size());

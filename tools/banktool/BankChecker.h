@@ -17,13 +17,15 @@ struct BankCheckOptions final
 struct BankCheckReport final
 {
     QStringList violations; // one line each, naming the exam, the ID and the field
+    QStringList warnings;   // "exam n: warning: ...": the answers give the key away (ExamFigures)
     int questions = 0;      // rows of the key tables
     int exhibits = 0;       // distinct pictures looked at
 
     bool isClean() const { return violations.isEmpty(); }
 };
 
-// Verifies that a bank file keeps every invariant the program relies on.
+// Verifies that a bank file keeps every invariant the program relies on, and warns where an
+// exam's answers give the key away. Warnings never make a bank unclean.
 class BankChecker final
 {
 public:

@@ -3,6 +3,12 @@
 #include "BankBuilder.h"
 #include "BankChecker.h"
 #include "BankInstaller.h"
+#include "ExamFigures.h"
+#include "StoredQuestion.h"
+#include "TextBoxFit.h"
+
+#include "bank/BankConnection.h"
+#include "bank/ExamCatalogue.h"
 
 #include <QDir>
 
@@ -12,11 +18,12 @@ const QString Program = QStringLiteral("quorvane-bank");
 
 const QString ToolHelp = QStringLiteral(
     "Usage: quorvane-bank COMMAND [OPTIONS]\n"
-    "Builds, checks and installs the Quorvane question bank (orvex09.mdb).\n"
+    "Builds, checks, reports on and installs the Quorvane question bank (orvex09.mdb).\n"
     "\n"
     "Commands:\n"
     "  build    --sources DIR --output FILE      write the encrypted bank from the question sources\n"
-    "  check    FILE [--in-use]                  verify a bank and the exhibit pictures it names\n"
+    "  check    FILE [--in-use] [--strict]       verify a bank and the exhibit pictures it names\n"
+    "  report   FILE                             count each exam's keys and list texts that sit badly on screen\n"
     "  install  --from DIR --to DIR [--replace]  copy a built bank and its exhibits into a run folder\n"
     "\n"
     "Run \"quorvane-bank COMMAND --help\" for one command.\n"
@@ -38,17 +45,43 @@ const QString BuildHelp = QStringLiteral(
     "Exit status: 0 written, 1 problems in the sources or the bank could not be written, 2 usage error.\n");
 
 const QString CheckHelp = QStringLiteral(
-    "Usage: quorvane-bank check FILE [--in-use]\n"
+    "Usage: quorvane-bank check FILE [--in-use] [--strict]\n"
     "Verifies that each exam's response and key table hold the same questions in the same order,\n"
     "that every exam holds 58 questions, that marks are 0 or 1, that every key row marks a correct\n"
     "answer, that a fresh bank has no ticks, and that every exhibit names a readable picture\n"
     "(relative paths are looked up in the folder that holds FILE).\n"
     "Each problem is printed on its own line, naming the exam, the ID and the field.\n"
     "\n"
+    "It then warns, per exam, where the answers give the key away: the key is the longest answer\n"
+    "in more than %1 % of the single-answer questions; the same two answers are the key of more\n"
+    "than %2 choose-two questions; an answer position is correct less than half as often as the\n"
+    "most frequent one. Warnings are lines \"exam N: warning: ...\"; they fail the check only\n"
+    "with --strict.\n"
+    "\n"
     "Options:\n"
     "  --in-use        allow a candidate's ticks in the response tables\n"
+    "  --strict        count warnings as problems\n"
     "  -h, --help      show this help\n"
-    "Exit status: 0 clean, 1 problems found, 2 usage error or the bank cannot be opened.\n");
+    "Exit status: 0 clean (warnings allowed without --strict), 1 problems found, 2 usage error or\n"
+    "the bank cannot be opened.\n")
+    .arg(ExamFigures::LongestKeyPercentLimit).arg(ExamFigures::ChooseTwoPatternLimit);
+
+const QString ReportHelp = QStringLiteral(
+    "Usage: quorvane-bank report FILE\n"
+    "Prints, for each exam of the bank FILE: its questions, single- and multi-answer questions and\n"
+    "exhibits; how often each answer position is correct; in how many single-answer questions the\n"
+    "key is the one longest answer; the most frequent pair of keys of the choose-two questions; the\n"
+    "warnings of \"check\"; and each text that sits badly in its box on screen, as\n"
+    "\"ID n, field: ...\": a run without a blank wider than the box (%1 characters for an answer,\n"
+    "%2 for the question), an answer that takes more than the %3 lines its box shows without\n"
+    "scrolling, and a line break inside a sentence (a paragraph still wrapped by hand).\n"
+    "It reads a built bank, so it measures the texts exactly as the screens show them; the build\n"
+    "writes one from questions/ into BUILD/bank/orvex09.mdb.\n"
+    "\n"
+    "Options:\n"
+    "  -h, --help      show this help\n"
+    "Exit status: 0 printed, 1 a table cannot be read, 2 usage error or the bank cannot be opened.\n")
+    .arg(AnswerBoxFit.charsPerLine).arg(QuestionBoxFit.charsPerLine).arg(AnswerBoxFit.visibleLines);
 
 const QString InstallHelp = QStringLiteral(
     "Usage: quorvane-bank install --from DIR --to DIR [--replace]\n"
@@ -62,6 +95,11 @@ const QString InstallHelp = QStringLiteral(
     "  --replace       replace the installed bank even though it holds ticks\n"
     "  -h, --help      show this help\n"
     "Exit status: 0 installed, up to date or kept, 1 the copy failed, 2 usage error.\n");
+
+QString counted(qsizetype count, const char *thing)
+{
+    return QStringLiteral("%1 %2%3").arg(count).arg(QLatin1String(thing)).arg(count == 1 ? QString() : QStringLiteral("s"));
+}
 
 } // namespace
 
@@ -84,6 +122,8 @@ int BankTool::run(const QStringList &arguments)
         return build(rest);
     if (command == QLatin1String("check"))
         return check(rest);
+    if (command == QLatin1String("report"))
+        return report(rest);
     if (command == QLatin1String("install"))
         return install(rest);
     return usageError(QString(), command.startsWith(u'-') ? QStringLiteral("unknown option %1").arg(command)
@@ -189,40 +229,91 @@ int BankTool::build(const QStringList &arguments)
     return Success;
 }
 
+std::optional<QString> BankTool::bankFile(const QString &command, const Parsed &parsed)
+{
+    if (parsed.positionals.size() == 1)
+        return parsed.positionals.first();
+    usageError(command, parsed.positionals.isEmpty() ? QStringLiteral("the bank FILE is missing")
+                                                     : QStringLiteral("only one bank FILE at a time"));
+    return std::nullopt;
+}
+
 int BankTool::check(const QStringList &arguments)
 {
     const QString command = QStringLiteral("check");
     Parsed parsed;
-    if (!parse(command, arguments, {}, {QStringLiteral("in-use")}, &parsed))
+    if (!parse(command, arguments, {}, {QStringLiteral("in-use"), QStringLiteral("strict")}, &parsed))
         return UsageError;
     if (parsed.help) {
         m_out << CheckHelp;
         return Success;
     }
-    if (parsed.positionals.size() != 1)
-        return usageError(command, parsed.positionals.isEmpty() ? QStringLiteral("the bank FILE is missing")
-                                                                : QStringLiteral("only one bank FILE at a time"));
+    const std::optional<QString> path = bankFile(command, parsed);
+    if (!path)
+        return UsageError;
 
-    const QString path = parsed.positionals.first();
     BankCheckOptions options;
     options.inUse = parsed.values.contains(QStringLiteral("in-use"));
     QString error;
-    const std::optional<BankCheckReport> report = BankChecker(options).check(path, &error);
+    const std::optional<BankCheckReport> report = BankChecker(options).check(*path, &error);
     if (!report) {
         m_err << Program << " check: " << error << '\n';
         m_err.flush();
         return UsageError;
     }
-    for (const QString &violation : report->violations)
-        m_out << violation << '\n';
-    if (report->isClean())
-        m_out << "clean: " << QDir::toNativeSeparators(path) << " holds " << report->questions << " questions and "
-              << report->exhibits << " exhibit pictures; every check passed\n";
+    for (const QString &line : report->violations + report->warnings)
+        m_out << line << '\n';
+    const qsizetype problems = report->violations.size();
+    const qsizetype warnings = report->warnings.size();
+    const bool failed = problems > 0 || (warnings > 0 && parsed.values.contains(QStringLiteral("strict")));
+    const QString bank = QDir::toNativeSeparators(*path);
+    if (!failed)
+        m_out << "clean: " << bank << " holds " << report->questions << " questions and " << report->exhibits
+              << " exhibit pictures; every check passed" << (warnings > 0 ? ", with " + counted(warnings, "warning") : QString())
+              << '\n';
+    else if (problems > 0 && warnings > 0)
+        m_out << counted(problems, "problem") << " and " << counted(warnings, "warning") << " found in " << bank << '\n';
     else
-        m_out << report->violations.size() << (report->violations.size() == 1 ? " problem" : " problems")
-              << " found in " << QDir::toNativeSeparators(path) << '\n';
+        m_out << (problems > 0 ? counted(problems, "problem") : counted(warnings, "warning")) << " found in " << bank << '\n';
     m_out.flush();
-    return report->isClean() ? Success : Problems;
+    return failed ? Problems : Success;
+}
+
+int BankTool::report(const QStringList &arguments)
+{
+    const QString command = QStringLiteral("report");
+    Parsed parsed;
+    if (!parse(command, arguments, {}, {}, &parsed))
+        return UsageError;
+    if (parsed.help) {
+        m_out << ReportHelp;
+        return Success;
+    }
+    const std::optional<QString> path = bankFile(command, parsed);
+    if (!path)
+        return UsageError;
+
+    QString error;
+    const std::unique_ptr<BankConnection> bank = BankConnection::open(BankConnection::Access::ReadOnly, &error, *path);
+    if (!bank) {
+        m_err << Program << " report: " << error << '\n';
+        m_err.flush();
+        return UsageError;
+    }
+    int status = Success;
+    for (const ExamEntry &exam : ExamCatalogue::all()) {
+        const auto key = StoredQuestion::readTable(*bank, exam.keyTable, &error);
+        if (!key) {
+            m_err << Program << " report: exam " << exam.exam << ": " << exam.keyTable << " cannot be read: " << error << '\n';
+            status = Problems;
+            continue;
+        }
+        for (const QString &line : ExamFigures::of(exam.exam, *key).reportLines())
+            m_out << line << '\n';
+    }
+    m_out.flush();
+    m_err.flush();
+    return status;
 }
 
 int BankTool::install(const QStringList &arguments)

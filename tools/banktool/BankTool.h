@@ -5,7 +5,9 @@
 #include <QStringList>
 #include <QTextStream>
 
-// The quorvane-bank command line: build, check and install the question bank.
+#include <optional>
+
+// The quorvane-bank command line: build, check, report on and install the question bank.
 class BankTool final
 {
     Q_DISABLE_COPY_MOVE(BankTool)
@@ -32,7 +34,11 @@ private:
     bool hasExactly(const QString &command, const Parsed &parsed, const QStringList &required);
 
     int build(const QStringList &arguments);
+    // The one bank FILE that check and report take; a usage error otherwise.
+    std::optional<QString> bankFile(const QString &command, const Parsed &parsed);
+
     int check(const QStringList &arguments);
+    int report(const QStringList &arguments);
     int install(const QStringList &arguments);
 
     QTextStream &m_out;
