@@ -106,4 +106,9 @@ void AboutScreen::startSysInfo()
         return;
     prompts().tell(window(), AppVersion::title(), tr("System Information Is Unavailable At This Time"),
                    UserPrompts::Icon::None);
+    // The box stays open and in front: the window manager may hand the focus elsewhere.
+    if (window()) {
+        window()->raise();
+        window()->activateWindow();
+    }
 }

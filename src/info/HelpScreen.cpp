@@ -10,6 +10,7 @@
 #include "app/UserPrompts.h"
 
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -25,6 +26,7 @@ QPlainTextEdit *textBox(QWidget *parent, const HelpScreen::Page &page, const QSt
     auto *box = new QPlainTextEdit(parent);
     box->setObjectName(QString::fromLatin1(page.textBox));
     box->setFont(Look::sansSerif(page.points));
+    box->setTabStopDistance(QFontMetricsF(box->font()).averageCharWidth() * 8); // a tab of eight characters
     box->setGeometry(Look::twips(Margin, Margin, TextWidth, page.textHeight));
     box->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     box->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -76,6 +78,7 @@ QWidget *HelpScreen::buildWindow()
         l->setObjectName(QString::fromLatin1(name));
         l->setFont(Look::sansSerif(9.75));
         l->setGeometry(Look::twips(left, line, TextWidth - left - 2400, LinkHeight));
+        l->resize(qMin(l->sizeHint().width(), l->width()), l->height()); // clicks and focus on the text alone
         connect(l, &LinkLabel::activated, this, &HelpScreen::openLink);
         return l;
     };
