@@ -142,14 +142,15 @@ void TestHelpScreens::screens_data()
     QTest::addColumn<bool>("readOnly");
     QTest::addColumn<bool>("scrollBar");
     QTest::addColumn<QString>("returnCaption");
-    QTest::addColumn<QStringList>("links");
+    QTest::addColumn<QStringList>("tabOrder");
 
-    const QStringList help1 = {QStringLiteral("HyperLink1")};
-    QTest::newRow("navigation") << "Form31" << "Navigation" << 9.75 << true << true << "&Return" << help1;
-    QTest::newRow("certification") << "Form32" << "Certification.." << 9.75 << true << true << "&Return" << help1;
-    QTest::newRow("read me") << "Form33" << "Read Me" << 8.25 << false << true << "Return" << help1;
+    const QStringList order = {QStringLiteral("Text1"), QStringLiteral("HyperLink1"), QStringLiteral("Command1")};
+    QTest::newRow("navigation") << "Form31" << "Navigation" << 9.75 << true << true << "&Return" << order;
+    QTest::newRow("certification") << "Form32" << "Certification.." << 9.75 << true << true << "&Return" << order;
+    QTest::newRow("read me") << "Form33" << "Read Me" << 8.25 << false << true << "Return" << order;
     QTest::newRow("ordering") << "Form34" << "Ordering" << 8.25 << false << false << "Return"
-                              << QStringList{QStringLiteral("HyperLink2"), QStringLiteral("HyperLink3")};
+                              << QStringList{QStringLiteral("Text2"), QStringLiteral("HyperLink2"),
+                                             QStringLiteral("HyperLink3"), QStringLiteral("Command1")};
 }
 
 void TestHelpScreens::screens()
@@ -160,7 +161,7 @@ void TestHelpScreens::screens()
     QFETCH(bool, readOnly);
     QFETCH(bool, scrollBar);
     QFETCH(QString, returnCaption);
-    QFETCH(QStringList, links);
+    QFETCH(QStringList, tabOrder);
 
     InfoFixture f;
     f.screens().show(screen);
@@ -187,32 +188,46 @@ void TestHelpScreens::screens()
     QVERIFY(f.window(QStringLiteral("Form1"))->isVisible());
 
     f.screens().show(screen);
-    QStringList found;
     for (auto *link : window->findChildren<LinkLabel *>()) {
-        found << link->objectName();
         QVERIFY(link->font().underline());
         QCOMPARE(link->cursor().shape(), Qt::PointingHandCursor);
-        QVERIFY(link->focusPolicy() & Qt::TabFocus);
         QCOMPARE(link->palette().color(QPalette::WindowText), link->palette().color(QPalette::Link));
     }
-    found.sort();
-    QCOMPARE(found, links);
+
+    // Tab leads from the text through the links to Return, also out of a text that takes typing.
+    window->windowHandle()->requestActivate();
+    QCoreApplication::processEvents();
+    box->setFocus();
+    const QString before = box->toPlainText();
+    QStringList visited = {QApplication::focusWidget()->objectName()};
+    for (qsizetype i = 1; i < tabOrder.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visited << QApplication::focusWidget()->objectName();
+    }
+    QCOMPARE(visited, tabOrder);
+    QCOMPARE(box->toPlainText(), before); // no tab typed into it
+}
+
+// The two read-only screens are also the two whose Return carries an access key.
+void addHelpScreenRows()
+{
+    QTest::addColumn<QString>("screen");
+    QTest::addColumn<bool>("readOnly");
+    QTest::newRow("navigation") << "Form31" << true;
+    QTest::newRow("certification") << "Form32" << true;
+    QTest::newRow("read me") << "Form33" << false;
+    QTest::newRow("ordering") << "Form34" << false;
 }
 
 void TestHelpScreens::typingReturnAndClose_data()
 {
-    QTest::addColumn<QString>("screen");
-    QTest::addColumn<bool>("editable");
-    QTest::newRow("navigation") << "Form31" << false;
-    QTest::newRow("certification") << "Form32" << false;
-    QTest::newRow("read me") << "Form33" << true;
-    QTest::newRow("ordering") << "Form34" << true;
+    addHelpScreenRows();
 }
 
 void TestHelpScreens::typingReturnAndClose()
 {
     QFETCH(QString, screen);
-    QFETCH(bool, editable);
+    QFETCH(bool, readOnly);
 
     InfoFixture f;
     f.screens().show(screen);
@@ -222,7 +237,7 @@ void TestHelpScreens::typingReturnAndClose()
     QTest::keyClicks(box, QStringLiteral("my note "));
     QTest::keyClick(box, Qt::Key_Delete);
     const QString typed = box->toPlainText();
-    QCOMPARE(typed != fixed, editable);
+    QCOMPARE(typed == fixed, readOnly);
 
     f.control<QPushButton>(screen, QStringLiteral("Command1"))->click();
     f.screens().show(screen);
@@ -241,18 +256,14 @@ void TestHelpScreens::typingReturnAndClose()
 
 void TestHelpScreens::altR_data()
 {
-    QTest::addColumn<QString>("screen");
-    QTest::addColumn<bool>("returns");
-    QTest::newRow("navigation") << "Form31" << true;
-    QTest::newRow("certification") << "Form32" << true;
-    QTest::newRow("read me") << "Form33" << false;
-    QTest::newRow("ordering") << "Form34" << false;
+    addHelpScreenRows();
 }
 
 void TestHelpScreens::altR()
 {
     QFETCH(QString, screen);
-    QFETCH(bool, returns);
+    QFETCH(bool, readOnly);
+    const bool returns = readOnly;
 
     InfoFixture f;
     f.screens().show(screen);
