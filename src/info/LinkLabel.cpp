@@ -12,7 +12,7 @@ LinkLabel::LinkLabel(const QString &text, const QUrl &target, QWidget *parent)
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
     setToolTip(target.toString());
-    changeEvent(nullptr);
+    keepUnderlined();
     QPalette p = palette();
     p.setColor(QPalette::WindowText, p.color(QPalette::Link));
     setPalette(p);
@@ -53,12 +53,17 @@ void LinkLabel::paintEvent(QPaintEvent *event)
 
 void LinkLabel::changeEvent(QEvent *event)
 {
+    if (event->type() == QEvent::FontChange)
+        keepUnderlined();
+    QLabel::changeEvent(event);
+}
+
+void LinkLabel::keepUnderlined()
+{
     // Whatever font the screen gives the link, it stays underlined.
-    if ((!event || event->type() == QEvent::FontChange) && !font().underline()) {
-        QFont f = font();
-        f.setUnderline(true);
-        setFont(f);
-    }
-    if (event)
-        QLabel::changeEvent(event);
+    if (font().underline())
+        return;
+    QFont f = font();
+    f.setUnderline(true);
+    setFont(f);
 }

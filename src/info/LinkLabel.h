@@ -25,5 +25,7 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
+    void keepUnderlined();
+
     QUrl m_target;
 };
