@@ -7,7 +7,11 @@ set -uo pipefail
 
 root=$1
 work=$(mktemp -d "${TMPDIR:-/tmp}/quorvane-wine.XXXXXX")
-export WINEPREFIX=$work/prefix WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEPREFIX=$work/prefix WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+# Wine writes menus, icons and caches under the home folder: keep them in the temporary one too.
+export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_DATA_HOME=$work/home/.local/share \
+    XDG_CACHE_HOME=$work/home/.cache
+mkdir -p "$HOME"
 unset DISPLAY WAYLAND_DISPLAY # no window of Wine's own may wait for someone to click it
 
 cleanup() {
