@@ -1,16 +1,21 @@
 #include "InfoScreens.h"
 
-#include "app/PlaceholderScreen.h"
+#include "AboutScreen.h"
+#include "HelpScreen.h"
+
 #include "app/ScreenRegistry.h"
 
 void registerInfoScreens(ScreenRegistry &screens)
 {
-    using P = PlaceholderScreen;
-    P::add(screens, QStringLiteral("Form31"), QObject::tr("Navigation"), P::backToMain(QStringLiteral("Form31")));
-    P::add(screens, QStringLiteral("Form32"), QObject::tr("Certification.."), P::backToMain(QStringLiteral("Form32")));
-    P::add(screens, QStringLiteral("Form33"), QObject::tr("Read Me"), P::backToMain(QStringLiteral("Form33")));
-    P::add(screens, QStringLiteral("Form34"), QObject::tr("Ordering"), P::backToMain(QStringLiteral("Form34")));
-    P::add(screens, QStringLiteral("frmAbout"), QObject::tr("About Quorvane"), [](ScreenContext &c) {
-        c.screens.unload(QStringLiteral("frmAbout"));
-    });
+    registerInfoScreens(screens, InfoServices::desktop());
+}
+
+void registerInfoScreens(ScreenRegistry &screens, const InfoServices &services)
+{
+    for (const HelpScreen::Page &page : HelpScreen::pages()) {
+        screens.add(QString::fromLatin1(page.name),
+                    [page, services](ScreenContext &c) { return std::make_unique<HelpScreen>(page, services, c); });
+    }
+    screens.add(QStringLiteral("frmAbout"),
+                [services](ScreenContext &c) { return std::make_unique<AboutScreen>(services, c); });
 }

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+struct InfoServices;
+struct InfoSettings;
+
+// Finds and starts the desktop's system-information tool, as the about box's button asks.
+namespace SystemInfoLauncher {
+
+// The tool to start: the set path, even when no such file exists, else the first of the
+// desktop's known tools found on the PATH, else nothing.
+QString findTool(const InfoSettings &settings);
+// The desktop tools that show the system's information, in the order they are looked for.
+const QStringList &knownTools();
+// False when no tool was found or it could not be started.
+bool start(const InfoSettings &settings, const InfoServices &services);
+
+} // namespace SystemInfoLauncher
