@@ -1,5 +1,6 @@
 #include "Gallery.h"
 
+#include "exam/AnswerView.h"
 #include "exam/ExamScreen.h"
 #include "exam/ScreenClock.h"
 
@@ -79,10 +80,13 @@ void drawExamScreens(Gallery &gallery)
     gallery.values().ExamSelector = 1;
     auto *exam = screens.find<ExamScreen>(QStringLiteral("Form211"));
     exam->showAnswer();
+    auto *answer = screens.find<AnswerView>(QStringLiteral("Form5"));
+    for (int i = 0; i < 42; ++i)
+        answer->clock()->tick();
     gallery.save(QStringLiteral("Form5"));
-    // The next question has an exhibit.
+    // Question 3 has an exhibit. (Loading exams 2 and 3 moved the shared numbering on.)
     gallery.control<QPushButton>(QStringLiteral("Form5"), QStringLiteral("cmdEnd"))->click();
-    exam->nextQuestion();
+    gallery.values().AnswerViewPosition = 3;
     exam->showAnswer();
     gallery.save(QStringLiteral("Form5"), QStringLiteral("exhibit"));
     gallery.control<QPushButton>(QStringLiteral("Form5"), QStringLiteral("cmdEnd"))->click();
