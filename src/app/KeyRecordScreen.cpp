@@ -115,7 +115,6 @@ void KeyRecordScreen::load()
 
 void KeyRecordScreen::unloading()
 {
-    forgetButtons();
     m_view = nullptr;
     m_clock = nullptr;
     m_number = nullptr;

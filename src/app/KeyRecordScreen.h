@@ -41,6 +41,7 @@ public:
     static constexpr int ColumnLeft = 10440;
     static constexpr int ColumnWidth = 1695;
     static constexpr int ButtonHeight = 495;
+    static inline const QColor MenuColour{240, 240, 240}; // the system's menu colour
 
 protected:
     QWidget *buildWindow() override;
@@ -50,7 +51,6 @@ protected:
 
     // Adds the screen's own buttons and returns them in tab order.
     virtual QList<QWidget *> addButtons(QWidget *window) = 0;
-    virtual void forgetButtons() {}
 
     void showNumber(int number);
     // ExhibitPath := diagram1 of the current record; the exhibit button follows it.

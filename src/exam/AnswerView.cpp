@@ -10,8 +10,6 @@
 
 namespace {
 
-const QColor MenuColour{240, 240, 240}; // the system's menu colour
-
 QString captionOf(int exam)
 {
     return exam == 1 ? QStringLiteral("Review Answer") : QStringLiteral("Form%1").arg(exam + 4);

@@ -8,12 +8,6 @@
 
 #include <QPushButton>
 
-namespace {
-
-const QColor MenuColour{240, 240, 240}; // the system's menu colour
-
-} // namespace
-
 StudyReview::StudyReview(const ExamEntry &exam, ScreenContext &context)
     : KeyRecordScreen(exam.studyReview, exam,
                       {QStringLiteral("Review - Exam #%1").arg(exam.exam), MenuColour, QStringLiteral("Form2C")}, context)

@@ -5,6 +5,7 @@
 #include "bank/BankConnection.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QCryptographicHash>
 #include <QFile>
 #include <QLineEdit>
@@ -28,6 +29,16 @@ bool execute(FixtureBank &bank, const QString &statement)
     QString error;
     auto connection = BankConnection::open(BankConnection::Access::ReadWrite, &error, bank.path());
     return connection && connection->execute(statement, &error);
+}
+
+QString shownText(QWidget *window, const QString &control)
+{
+    if (auto *label = window->findChild<QLabel *>(control))
+        return label->text();
+    if (auto *line = window->findChild<QLineEdit *>(control))
+        return line->text();
+    auto *box = window->findChild<QPlainTextEdit *>(control);
+    return box ? box->toPlainText() : QStringLiteral("<no %1>").arg(control);
 }
 
 void pokeEverything(QWidget *window)

@@ -24,6 +24,7 @@ private slots:
     void positioning_data();
     void positioning();
     void positioningRunsAnyNumberOfTimes();
+    void recordGoneOnTheWayFallsBack();
     void returnNextShowAnswerShowsTheNewQuestion();
     void exhibitButtonAndViewer();
     void closeBoxReturnsToTheExam();
@@ -45,12 +46,7 @@ ExamScreen *TestAnswerView::startExam(ShellFixture &f, int exam)
 
 QString TestAnswerView::text(ShellFixture &f, const char *control, const QString &screen)
 {
-    const QString name = QString::fromLatin1(control);
-    if (auto *label = f.control<QLabel>(screen, name))
-        return label->text();
-    if (auto *line = f.control<QLineEdit>(screen, name))
-        return line->text();
-    return f.control<QPlainTextEdit>(screen, name)->toPlainText();
+    return ViewsFixture::shownText(f.window(screen), QString::fromLatin1(control));
 }
 
 void TestAnswerView::instances_data()
@@ -158,6 +154,23 @@ void TestAnswerView::positioningRunsAnyNumberOfTimes()
     QEvent activate(QEvent::WindowActivate);
     QCoreApplication::sendEvent(f.window(QStringLiteral("Form5")), &activate);
     QCOMPARE(text(f, "text2(0)"), QStringLiteral("Exam 1 question 4"));
+}
+
+void TestAnswerView::recordGoneOnTheWayFallsBack()
+{
+    ShellFixture f(5);
+    ExamScreen *exam = startExam(f);
+    exam->showAnswer();
+    f.control<QPushButton>(QStringLiteral("Form5"), QStringLiteral("cmdEnd"))->click();
+    // Another program takes question 3 out of the key table while the view is open.
+    QVERIFY(ViewsFixture::execute(f.bank(), QStringLiteral("DELETE FROM IIS_Exam11 WHERE ID = 103")));
+    for (int i = 0; i < 3; ++i)
+        exam->nextQuestion();
+    exam->showAnswer();
+    QCOMPARE(f.screens().activeScreen()->name(), QStringLiteral("Form211"));
+    QCOMPARE(text(f, "LblRec_Count", QStringLiteral("Form211")), QStringLiteral("4"));
+    QCOMPARE(text(f, "LblRec_Count11"), QStringLiteral("1"));
+    QVERIFY(f.prompts().asked.isEmpty());
 }
 
 void TestAnswerView::returnNextShowAnswerShowsTheNewQuestion()

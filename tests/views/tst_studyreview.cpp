@@ -28,6 +28,7 @@ private slots:
     void emptyKeyTable_data();
     void emptyKeyTable();
     void closeBoxThenReopenStartsAtOne();
+    void questionGoneIsToldAndKept();
     void editsNeverReachTheBank();
     void leavesTheExamNumberingAlone();
 
@@ -53,12 +54,7 @@ void TestStudyReview::click(ShellFixture &f, const char *button, const QString &
 
 QString TestStudyReview::text(ShellFixture &f, const char *control, const QString &screen)
 {
-    const QString name = QString::fromLatin1(control);
-    if (auto *label = f.control<QLabel>(screen, name))
-        return label->text();
-    if (auto *line = f.control<QLineEdit>(screen, name))
-        return line->text();
-    return f.control<QPlainTextEdit>(screen, name)->toPlainText();
+    return ViewsFixture::shownText(f.window(screen), QString::fromLatin1(control));
 }
 
 bool TestStudyReview::exhibitShown(ShellFixture &f)
@@ -246,6 +242,20 @@ void TestStudyReview::closeBoxThenReopenStartsAtOne()
     QCOMPARE(text(f, "LblRec_Count11"), QStringLiteral("2"));
     QCOMPARE(text(f, "text2(0)"), QStringLiteral("Exam 1 question 2"));
     QCOMPARE(text(f, "lblClock"), QStringLiteral("ClockDisplay")); // a new load, a new clock
+}
+
+void TestStudyReview::questionGoneIsToldAndKept()
+{
+    ShellFixture f(4);
+    StudyReview *review = open(f);
+    QVERIFY(ViewsFixture::execute(f.bank(), QStringLiteral("DELETE FROM IIS_Exam11 WHERE ID = 102")));
+    click(f, "cmdNextQ");
+    QCOMPARE(f.prompts().asked.size(), 1);
+    QVERIFY(f.prompts().asked.first().text.startsWith(QStringLiteral("The question could not be read")));
+    QCOMPARE(review->reviewQuestionNumber(), 1);
+    QCOMPARE(text(f, "LblRec_Count11"), QStringLiteral("1"));
+    QCOMPARE(text(f, "text2(0)"), QStringLiteral("Exam 1 question 1"));
+    QVERIFY(f.isVisible(QStringLiteral("Form11")));
 }
 
 void TestStudyReview::editsNeverReachTheBank()
