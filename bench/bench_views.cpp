@@ -1,6 +1,7 @@
 // How long the answer view and the exhibit viewer take to come up, and how much memory a picture
 // costs while it opens: Show Answer Now! on the first and the last question, and an exhibit
-// click for a 900 x 650 PNG, a 4000 x 3000 PNG and a 20000 x 20000 PNG.
+// click for a 900 x 650 PNG, a 4000 x 3000 PNG, a 20000 x 20000 PNG and an 8000 x 6000 JPEG
+// (a format whose reader decodes only the visible corner).
 //   bench_views [rounds]     (default: 5)
 #include "PictureFiles.h"
 #include "ShellFixture.h"
@@ -94,12 +95,14 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     const int rounds = std::max(2, argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 5);
 
-    ShellFixture f(58, {1, 2, 3});
+    ShellFixture f(58, {1, 2, 3, 4});
     QDir folder(f.bank().folder());
     folder.mkdir(QStringLiteral("exhibits"));
     if (!f.isValid() || !PictureFiles::write(folder.filePath(QStringLiteral("exhibits/e1q1.png")), examplePicture({900, 650}))
         || !PictureFiles::write(folder.filePath(QStringLiteral("exhibits/e1q2.png")), examplePicture({4000, 3000}))
-        || !PictureFiles::writeHugePng(folder.filePath(QStringLiteral("exhibits/e1q3.png")), 20000, 20000, true)) {
+        || !PictureFiles::writeHugePng(folder.filePath(QStringLiteral("exhibits/e1q3.png")), 20000, 20000, true)
+        // A JPEG under the name the fixture bank gives it: the readers go by the content.
+        || !examplePicture({8000, 6000}).save(folder.filePath(QStringLiteral("exhibits/e1q4.png")), "JPEG")) {
         QTextStream(stderr) << "could not make the fixture" << Qt::endl;
         return 1;
     }
@@ -126,7 +129,7 @@ int main(int argc, char *argv[])
     for (int i = 0; i < 57; ++i)
         exam->previousQuestion();
 
-    const char *const pictures[] = {"900 x 650 PNG", "4000 x 3000 PNG", "20000 x 20000 PNG"};
+    const char *const pictures[] = {"900 x 650 PNG", "4000 x 3000 PNG", "20000 x 20000 PNG", "8000 x 6000 JPEG"};
     for (const char *picture : pictures) {
         const Figure figure = measure(rounds, [&] { exam->showExhibit(); }, back(QStringLiteral("Form2C"), "Command1"));
         report(QStringLiteral("exhibit click, %1").arg(QString::fromLatin1(picture)), figure);
