@@ -5,23 +5,104 @@
 #include <QSaveFile>
 #include <QtEndian>
 
-#include <zlib.h>
-
-#include <vector>
+#include <array>
 
 namespace PictureFiles {
 
 namespace {
 
+quint32 crc32Of(const QByteArray &bytes)
+{
+    static const auto table = [] {
+        std::array<quint32, 256> t{};
+        for (quint32 n = 0; n < 256; ++n) {
+            quint32 c = n;
+            for (int k = 0; k < 8; ++k)
+                c = c & 1 ? 0xedb88320u ^ (c >> 1) : c >> 1;
+            t[n] = c;
+        }
+        return t;
+    }();
+    quint32 crc = 0xffffffffu;
+    for (const char byte : bytes)
+        crc = table[(crc ^ quint8(byte)) & 0xff] ^ (crc >> 8);
+    return crc ^ 0xffffffffu;
+}
+
+void appendBigEndian(QByteArray &out, quint32 value)
+{
+    char bytes[4];
+    qToBigEndian(value, bytes);
+    out.append(bytes, 4);
+}
+
 void appendChunk(QByteArray &out, const char type[4], const QByteArray &data)
 {
-    const quint32 length = qToBigEndian(quint32(data.size()));
-    out.append(reinterpret_cast<const char *>(&length), 4);
-    QByteArray body(type, 4);
-    body += data;
+    appendBigEndian(out, quint32(data.size()));
+    const QByteArray body = QByteArray(type, 4) + data;
     out += body;
-    const quint32 crc = qToBigEndian(quint32(crc32(0, reinterpret_cast<const Bytef *>(body.constData()), uInt(body.size()))));
-    out.append(reinterpret_cast<const char *>(&crc), 4);
+    appendBigEndian(out, crc32Of(body));
+}
+
+// Deflate's bits go least significant first; its Huffman codes most significant first.
+class BitWriter
+{
+public:
+    void bits(quint32 value, int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            m_byte |= ((value >> i) & 1u) << m_used;
+            if (++m_used == 8)
+                flush();
+        }
+    }
+    void code(quint32 value, int count)
+    {
+        for (int i = count - 1; i >= 0; --i)
+            bits((value >> i) & 1u, 1);
+    }
+    QByteArray finish()
+    {
+        if (m_used > 0)
+            flush();
+        return m_out;
+    }
+
+private:
+    void flush()
+    {
+        m_out.append(char(m_byte));
+        m_byte = 0;
+        m_used = 0;
+    }
+
+    QByteArray m_out;
+    quint32 m_byte = 0;
+    int m_used = 0;
+};
+
+// A zlib stream of `length` zero bytes: one zero, then copies of 258 bytes at distance 1, in one
+// block with the fixed codes. Its size is about 1/160 of the data's.
+QByteArray zeros(qint64 length)
+{
+    BitWriter w;
+    w.bits(1, 1); // the last block
+    w.bits(1, 2); // fixed codes
+    const auto literalZero = [&w] { w.code(0x30, 8); };
+    literalZero();
+    qint64 left = length - 1;
+    for (; left >= 258; left -= 258) {
+        w.code(0xc5, 8); // length 258
+        w.code(0, 5);    // distance 1
+    }
+    for (; left > 0; --left)
+        literalZero();
+    w.code(0, 7); // end of block
+    QByteArray stream("x", 2);
+    stream += w.finish();
+    // Adler-32 of zeros: the first sum stays 1, the second adds 1 for each byte.
+    appendBigEndian(stream, quint32((length % 65521) << 16 | 1));
+    return stream;
 }
 
 } // namespace
@@ -39,43 +120,17 @@ bool write(const QString &path, const QImage &image)
 
 bool writeHugePng(const QString &path, int width, int height, bool colour)
 {
-    const int channels = colour ? 3 : 1;
     QByteArray header;
-    header.resize(13);
-    qToBigEndian(quint32(width), header.data());
-    qToBigEndian(quint32(height), header.data() + 4);
-    header[8] = 8;                   // bit depth
-    header[9] = colour ? 2 : 0;      // truecolour or grey
-    header[10] = header[11] = header[12] = 0;
-
-    z_stream z{};
-    if (deflateInit2(&z, 1, Z_DEFLATED, 15, 9, Z_RLE) != Z_OK)
-        return false;
-    std::vector<Bytef> row(std::size_t(width) * channels + 1, 0x9c);
-    row[0] = 0; // no filter
-    QByteArray compressed;
-    std::vector<Bytef> buffer(1 << 16);
-    bool ok = true;
-    for (int y = 0; y < height && ok; ++y) {
-        z.next_in = row.data();
-        z.avail_in = uInt(row.size());
-        const int flush = y + 1 == height ? Z_FINISH : Z_NO_FLUSH;
-        int result;
-        do {
-            z.next_out = buffer.data();
-            z.avail_out = uInt(buffer.size());
-            result = deflate(&z, flush);
-            ok = result != Z_STREAM_ERROR;
-            compressed.append(reinterpret_cast<const char *>(buffer.data()), int(buffer.size() - z.avail_out));
-        } while (ok && (z.avail_out == 0 || (flush == Z_FINISH && result != Z_STREAM_END)));
-    }
-    deflateEnd(&z);
-    if (!ok)
-        return false;
+    appendBigEndian(header, quint32(width));
+    appendBigEndian(header, quint32(height));
+    header.append(char(8));             // bit depth
+    header.append(char(colour ? 2 : 0)); // truecolour or grey
+    header.append(3, char(0));           // deflate, adaptive filters, no interlace
+    const qint64 rowBytes = 1 + qint64(width) * (colour ? 3 : 1); // a filter byte (none) and the pixels
 
     QByteArray png("\x89PNG\r\n\x1a\n", 8);
     appendChunk(png, "IHDR", header);
-    appendChunk(png, "IDAT", compressed);
+    appendChunk(png, "IDAT", zeros(rowBytes * height));
     appendChunk(png, "IEND", QByteArray());
     return writeBytes(path, png);
 }

@@ -8,8 +8,8 @@ namespace PictureFiles {
 
 // A small or large picture through Qt's writers; the format follows the file's suffix.
 bool write(const QString &path, const QImage &image);
-// A PNG of any size, all one grey (or one colour), written row by row: a 20000 x 20000 picture
-// costs a few kilobytes of memory to make and about a megabyte on disk.
+// A black PNG of any size, grey or in colour, made without the picture ever being in memory:
+// a 20000 x 20000 picture takes a few megabytes on disk.
 bool writeHugePng(const QString &path, int width, int height, bool colour = false);
 // A 1 x 1 GIF (Qt reads GIF but does not write it).
 bool writeGif(const QString &path);

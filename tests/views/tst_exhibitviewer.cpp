@@ -257,6 +257,7 @@ void TestExhibitViewer::formats_data()
     QTest::newRow("GIF") << "p.gif" << QSize(1, 1);
     QTest::newRow("JPEG larger than the area") << "big.jpg" << QSize(1600, 1200);
     QTest::newRow("PNG under a misleading name") << "png.jpg" << QSize(30, 20);
+    QTest::newRow("the fixture's own streamed PNG") << "streamed.png" << QSize(300, 200);
 }
 
 void TestExhibitViewer::formats()
@@ -266,6 +267,8 @@ void TestExhibitViewer::formats()
     const QString path = m_dir.filePath(file);
     if (file.endsWith(u".gif")) {
         QVERIFY(PictureFiles::writeGif(path));
+    } else if (file == u"streamed.png") {
+        QVERIFY(PictureFiles::writeHugePng(path, size.width(), size.height(), true));
     } else if (file == u"png.jpg") {
         QImage image(size, QImage::Format_RGB32);
         image.fill(Fill);
