@@ -18,6 +18,10 @@
 
 namespace {
 
+// The right-hand column holds the exhibit button and each screen's own buttons.
+constexpr int ColumnLeft = 10440;
+constexpr int ColumnWidth = 1695;
+constexpr int ButtonHeight = 495;
 constexpr int QuestionTop = 600;
 constexpr int AnswersTop = 2520;
 constexpr int RowPitch = 840;

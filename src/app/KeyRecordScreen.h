@@ -37,10 +37,6 @@ public:
     // The exhibit button: the current question's picture in the viewer, this screen hidden.
     void showExhibit();
 
-    // The right-hand column where the subclasses put their buttons, in twips.
-    static constexpr int ColumnLeft = 10440;
-    static constexpr int ColumnWidth = 1695;
-    static constexpr int ButtonHeight = 495;
     static inline const QColor MenuColour{240, 240, 240}; // the system's menu colour
 
 protected:
@@ -57,6 +53,7 @@ protected:
     void applyExhibitRule();
     // Puts a plain note in the question box, for a view without questions.
     void showNote(const QString &note);
+    // A button in the right-hand column, `top` twips down.
     QPushButton *button(QWidget *window, const char *name, const QString &caption, int top);
 
 private:
