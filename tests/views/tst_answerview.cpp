@@ -29,6 +29,8 @@ private slots:
     void exhibitButtonAndViewer();
     void closeBoxReturnsToTheExam();
     void clockCountsFromTheFirstOpening();
+    void timeRunsOutWhileInFront_data();
+    void timeRunsOutWhileInFront();
     void editsNeverReachTheBank();
 
 private:
@@ -263,6 +265,44 @@ void TestAnswerView::clockCountsFromTheFirstOpening()
     QVERIFY(view->clock()->isRunning());
     exam->showAnswer();
     QCOMPARE(clock->text(), QStringLiteral("00:06:00"));
+}
+
+void TestAnswerView::timeRunsOutWhileInFront_data()
+{
+    QTest::addColumn<QString>("inFront");
+    QTest::newRow("answer view") << "Form5";
+    QTest::newRow("exhibit viewer of the answer view") << "Form2";
+    QTest::newRow("exhibit viewer of the exam screen") << "Form2C";
+}
+
+void TestAnswerView::timeRunsOutWhileInFront()
+{
+    QFETCH(QString, inFront);
+    ShellFixture f(3, {1});
+    ExamScreen *exam = startExam(f);
+    if (inFront == u"Form2C") {
+        exam->showExhibit();
+    } else {
+        exam->showAnswer();
+        if (inFront == u"Form2")
+            f.screens().find<AnswerView>(QStringLiteral("Form5"))->showExhibit();
+    }
+    QCOMPARE(f.screens().activeScreen()->name(), inFront);
+    for (int i = 0; i < 5400; ++i)
+        exam->clock()->tick();
+    // The score sheet comes up in front; the screen that was in front stays open behind it.
+    QCOMPARE(f.screens().activeScreen()->name(), QStringLiteral("Form3"));
+    QVERIFY(f.isVisible(inFront));
+    QVERIFY(!f.isVisible(QStringLiteral("Form211")));
+    QVERIFY(!exam->clock()->isRunning());
+
+    // Its way back still leads to the exam's screens.
+    const char *back = inFront == u"Form5" ? "cmdEnd" : "Command1";
+    f.control<QPushButton>(inFront, QString::fromLatin1(back))->click();
+    const QString expected = inFront == u"Form2" ? QStringLiteral("Form5") : QStringLiteral("Form211");
+    QCOMPARE(f.screens().activeScreen()->name(), expected);
+    if (expected == u"Form211")
+        QCOMPARE(text(f, "lblClock", expected), QStringLiteral("00:00:00"));
 }
 
 void TestAnswerView::editsNeverReachTheBank()
