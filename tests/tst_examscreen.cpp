@@ -138,7 +138,7 @@ void TestExamScreen::exhibitButtonFollowsTheRule()
     exhibit->click();
     QVERIFY(f.isVisible(QStringLiteral("Form2C")));
     QVERIFY(!f.isVisible(QStringLiteral("Form211")));
-    f.control<QPushButton>(QStringLiteral("Form2C"), QStringLiteral("cmdEnd"))->click();
+    f.control<QPushButton>(QStringLiteral("Form2C"), QStringLiteral("Command1"))->click();
     QVERIFY(f.isVisible(QStringLiteral("Form211")));
     QCOMPARE(number(f), QStringLiteral("3"));
 }

@@ -1,7 +1,4 @@
 #pragma once
 
-#include <QString>
-
-// Seconds as hours, minutes and seconds of at least two digits each, joined by ':'.
-// The parts come from divisions rounded towards minus infinity.
-QString ClockText(qint64 seconds);
+// The clocks are shared with the study review, so they live with the screen machinery.
+#include "app/ClockText.h"

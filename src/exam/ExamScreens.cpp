@@ -1,9 +1,9 @@
 #include "ExamScreens.h"
 
+#include "AnswerView.h"
 #include "ExamScreen.h"
-#include "ExhibitReturn.h"
+#include "ExhibitViewer.h"
 
-#include "app/PlaceholderScreen.h"
 #include "app/ScreenRegistry.h"
 
 #include "bank/ExamCatalogue.h"
@@ -12,18 +12,9 @@ void registerExamScreens(ScreenRegistry &screens)
 {
     for (const ExamEntry &exam : ExamCatalogue::all()) {
         screens.add(exam.examScreen, [&exam](ScreenContext &c) { return std::make_unique<ExamScreen>(exam, c); });
-        const QString examScreen = exam.examScreen;
-        PlaceholderScreen::add(screens, exam.answerView, QObject::tr("The answer view"), [examScreen](ScreenContext &c) {
-            c.screens.show(examScreen);
-        });
+        screens.add(exam.answerView, [&exam](ScreenContext &c) { return std::make_unique<AnswerView>(exam, c); });
     }
-    const auto viewerReturn = [](const QString &self, bool fromAnswerView) {
-        return [=](ScreenContext &c) {
-            routeExhibitReturn(c, fromAnswerView);
-            c.screens.hide(self);
-            c.screens.unload(self);
-        };
-    };
-    PlaceholderScreen::add(screens, QStringLiteral("Form2"), QObject::tr("The exhibit viewer"), viewerReturn(QStringLiteral("Form2"), true));
-    PlaceholderScreen::add(screens, QStringLiteral("Form2C"), QObject::tr("The exhibit viewer"), viewerReturn(QStringLiteral("Form2C"), false));
+    for (const auto kind : {ExhibitViewer::Kind::FromAnswerView, ExhibitViewer::Kind::FromOthers}) {
+        screens.add(ExhibitViewer::nameOf(kind), [kind](ScreenContext &c) { return std::make_unique<ExhibitViewer>(kind, c); });
+    }
 }

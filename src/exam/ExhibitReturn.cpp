@@ -6,19 +6,25 @@
 
 #include "bank/ExamCatalogue.h"
 
-void routeExhibitReturn(ScreenContext &context, bool fromAnswerView)
+int routeExhibitReturn(ScreenContext &context, bool fromAnswerView)
 {
     const ProgramValues &values = context.values;
+    int shown = 0;
+    const auto show = [&](const QString &screen) {
+        context.screens.show(screen);
+        ++shown;
+    };
     for (const ExamEntry &exam : ExamCatalogue::all()) {
         if (values.ExamSelector == exam.exam)
-            context.screens.show(fromAnswerView ? exam.answerView : exam.examScreen);
+            show(fromAnswerView ? exam.answerView : exam.examScreen);
     }
     for (const ExamEntry &exam : ExamCatalogue::all()) {
         if (values.ExamSelector == exam.studySelector)
-            context.screens.show(exam.studyReview);
+            show(exam.studyReview);
     }
     for (const ExamEntry &exam : ExamCatalogue::all()) {
         if (values.AnswersReviewSelector == exam.exam)
-            context.screens.show(exam.missedReview);
+            show(exam.missedReview);
     }
+    return shown;
 }

@@ -1,9 +1,58 @@
 #include "Gallery.h"
 
+#include "exam/AnswerView.h"
 #include "exam/ExamScreen.h"
 #include "exam/ScreenClock.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QImage>
+#include <QPainter>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+namespace {
+
+// A picture with a grid every 50 pixels, so the viewer's clipping can be seen.
+QImage gridPicture(const QSize &size, const QString &title)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(QColor(250, 246, 230));
+    QPainter painter(&image);
+    painter.setPen(QColor(180, 190, 210));
+    for (int x = 0; x < size.width(); x += 50)
+        painter.drawLine(x, 0, x, size.height());
+    for (int y = 0; y < size.height(); y += 50)
+        painter.drawLine(0, y, size.width(), y);
+    painter.setPen(QPen(QColor(30, 60, 140), 3));
+    painter.drawRect(QRect(QPoint(1, 1), size - QSize(3, 3)));
+    painter.drawEllipse(QPoint(size.width() / 2, size.height() / 2), size.width() / 4, size.height() / 4);
+    painter.setFont(QFont(QStringLiteral("Liberation Sans"), 18));
+    painter.drawText(QPoint(20, 40), title);
+    return image;
+}
+
+void drawViewers(Gallery &gallery)
+{
+    QTemporaryDir dir;
+    const QString small = dir.filePath(QStringLiteral("small.png"));
+    const QString large = dir.filePath(QStringLiteral("large.png"));
+    gridPicture({320, 200}, QStringLiteral("320 x 200")).save(small);
+    gridPicture({1400, 1000}, QStringLiteral("1400 x 1000, cut off at the area's edges")).save(large);
+    const QList<QPair<QString, QString>> pictures = {
+        {QStringLiteral("small"), small}, {QStringLiteral("oversized"), large}, {QStringLiteral("unreadable"), QStringLiteral("exhibits/missing.png")}};
+    for (const QString &viewer : {QStringLiteral("Form2"), QStringLiteral("Form2C")}) {
+        for (const auto &[state, path] : pictures) {
+            gallery.values().ExhibitPath = path;
+            gallery.screens().show(viewer);
+            gallery.save(viewer, state);
+            gallery.screens().hide(viewer);
+            gallery.screens().unload(viewer);
+        }
+    }
+}
+
+} // namespace
 
 void drawExamScreens(Gallery &gallery)
 {
@@ -29,6 +78,18 @@ void drawExamScreens(Gallery &gallery)
         }
     }
     gallery.values().ExamSelector = 1;
-    screens.find<ExamScreen>(QStringLiteral("Form211"))->showAnswer();
+    auto *exam = screens.find<ExamScreen>(QStringLiteral("Form211"));
+    exam->showAnswer();
+    auto *answer = screens.find<AnswerView>(QStringLiteral("Form5"));
+    for (int i = 0; i < 42; ++i)
+        answer->clock()->tick();
     gallery.save(QStringLiteral("Form5"));
+    // Question 3 has an exhibit. (Loading exams 2 and 3 moved the shared numbering on.)
+    gallery.control<QPushButton>(QStringLiteral("Form5"), QStringLiteral("cmdEnd"))->click();
+    gallery.values().AnswerViewPosition = 3;
+    exam->showAnswer();
+    gallery.save(QStringLiteral("Form5"), QStringLiteral("exhibit"));
+    gallery.control<QPushButton>(QStringLiteral("Form5"), QStringLiteral("cmdEnd"))->click();
+
+    drawViewers(gallery);
 }

@@ -1,0 +1,80 @@
+#include "AnswerView.h"
+
+#include "app/Look.h"
+#include "app/ProgramValues.h"
+#include "app/ScreenRegistry.h"
+
+#include "bank/RecordView.h"
+
+#include <QPushButton>
+
+namespace {
+
+QString captionOf(int exam)
+{
+    return exam == 1 ? QStringLiteral("Review Answer") : QStringLiteral("Form%1").arg(exam + 4);
+}
+
+} // namespace
+
+AnswerView::AnswerView(const ExamEntry &exam, ScreenContext &context)
+    : KeyRecordScreen(exam.answerView, exam, {captionOf(exam.exam), Look::LightGrey, QStringLiteral("Form2")}, context)
+{
+}
+
+QList<QWidget *> AnswerView::addButtons(QWidget *window)
+{
+    QPushButton *back = button(window, "cmdEnd", tr("&Return"), 7545);
+    back->setFont(Look::sansSerif(12, exam().exam == 1));
+    if (exam().exam == 1) {
+        QPalette palette = back->palette();
+        palette.setColor(QPalette::Button, MenuColour);
+        back->setPalette(palette);
+    }
+    connect(back, &QPushButton::clicked, this, &AnswerView::returnToExam);
+    return {back};
+}
+
+void AnswerView::activate()
+{
+    positionOnQuestion();
+}
+
+bool AnswerView::walkTo(int place)
+{
+    RecordView *view = recordView();
+    if (!view->moveFirst())
+        return false;
+    for (int step = 1; step != place; ++step) {
+        if (!view->moveNext())
+            return false;
+    }
+    return view->hasCurrent();
+}
+
+bool AnswerView::positionOnQuestion()
+{
+    if (!isLoaded())
+        return false;
+    const int place = values().AnswerViewPosition;
+    RecordView *view = recordView();
+    // Outside 1..N the walk could only fail; checking first leaves the view where it was.
+    if (!view->isOpen() || place < 1 || place > view->recordCount() || !walkTo(place)) {
+        returnToExam();
+        return false;
+    }
+    showNumber(place);
+    applyExhibitRule();
+    return true;
+}
+
+void AnswerView::returnToExam()
+{
+    screens().show(exam().examScreen);
+}
+
+bool AnswerView::closeRequested()
+{
+    returnToExam();
+    return false;
+}

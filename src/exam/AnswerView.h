@@ -1,0 +1,32 @@
+#pragma once
+
+#include "app/KeyRecordScreen.h"
+
+class QPushButton;
+
+// Form5, Form6, Form7: the answer key of the question on the exam screen. It finds the question
+// by its place in the key table, from AnswerViewPosition, each time it becomes active; when it
+// cannot, the exam screen comes straight back.
+class AnswerView final : public KeyRecordScreen
+{
+    Q_OBJECT
+
+public:
+    AnswerView(const ExamEntry &exam, ScreenContext &context);
+
+    // Stands on key record AnswerViewPosition, always walking from the first record, so running
+    // it again gives the same result. False when it fell back to the exam screen.
+    bool positionOnQuestion();
+    // Brings the exam screen to the front; this screen stays open behind it.
+    void returnToExam();
+
+protected:
+    void activate() override;
+    // The close box returns the candidate as Return does: closing the window would leave the
+    // hidden exam screen, with its countdown, out of reach.
+    bool closeRequested() override;
+    QList<QWidget *> addButtons(QWidget *window) override;
+
+private:
+    bool walkTo(int place);
+};

@@ -1,0 +1,86 @@
+#include "ExhibitViewer.h"
+
+#include "ExhibitPicture.h"
+#include "ExhibitReturn.h"
+
+#include "app/Look.h"
+#include "app/ProgramValues.h"
+#include "app/ScreenRegistry.h"
+
+#include <QPushButton>
+
+namespace {
+
+struct ViewerLook
+{
+    QString caption;
+    QRect area; // twips
+};
+
+ViewerLook lookOf(ExhibitViewer::Kind kind)
+{
+    if (kind == ExhibitViewer::Kind::FromAnswerView)
+        return {QStringLiteral("Form2"), QRect(840, 0, 10935, 7335)};
+    return {QStringLiteral("Image"), QRect(480, 120, 10935, 7575)};
+}
+
+} // namespace
+
+ExhibitViewer::ExhibitViewer(Kind kind, ScreenContext &context)
+    : Screen(nameOf(kind), context), m_kind(kind)
+{
+}
+
+QString ExhibitViewer::nameOf(Kind kind)
+{
+    return kind == Kind::FromAnswerView ? QStringLiteral("Form2") : QStringLiteral("Form2C");
+}
+
+QWidget *ExhibitViewer::buildWindow()
+{
+    const ViewerLook look = lookOf(m_kind);
+    auto *window = new QWidget;
+    window->setWindowTitle(look.caption);
+    Look::setBackground(window, Look::LightGrey);
+    const QRect area = look.area;
+    m_picture = new ExhibitPicture(window, Look::twips(area.x(), area.y(), area.width(), area.height()));
+
+    auto *back = new QPushButton(tr("&Return"), window);
+    back->setObjectName(QStringLiteral("Command1"));
+    back->setFont(Look::sansSerif());
+    back->setAutoDefault(false);
+    back->setGeometry(Look::twips(area.x() + area.width() - 1935, area.y() + area.height() + 120, 1935, 495));
+    back->setFocus();
+    connect(back, &QPushButton::clicked, this, &ExhibitViewer::returnToOpener);
+
+    window->resize(Look::pixels(area.x() + area.width() + 480), Look::pixels(area.y() + area.height() + 1200));
+    window->setWindowState(Qt::WindowMaximized);
+    return window;
+}
+
+void ExhibitViewer::load()
+{
+    m_picture->load(values().ExhibitPath);
+}
+
+void ExhibitViewer::returnToOpener()
+{
+    if (!isLoaded())
+        return;
+    ScreenContext context{values(), screens(), prompts()};
+    if (routeExhibitReturn(context, m_kind == Kind::FromAnswerView) == 0)
+        screens().show(QStringLiteral("Form1")); // no selector names an opener: never leave the candidate without a window
+    screens().hide(name());
+    screens().unload(name());
+}
+
+bool ExhibitViewer::closeRequested()
+{
+    returnToOpener();
+    return false;
+}
+
+void ExhibitViewer::unloading()
+{
+    m_picture = nullptr;
+}

@@ -1,0 +1,96 @@
+#include "StudyReview.h"
+
+#include "app/AppVersion.h"
+#include "app/ScreenRegistry.h"
+#include "app/UserPrompts.h"
+
+#include "bank/RecordView.h"
+
+#include <QPushButton>
+
+StudyReview::StudyReview(const ExamEntry &exam, ScreenContext &context)
+    : KeyRecordScreen(exam.studyReview, exam,
+                      {QStringLiteral("Review - Exam #%1").arg(exam.exam), MenuColour, QStringLiteral("Form2C")}, context)
+{
+}
+
+QList<QWidget *> StudyReview::addButtons(QWidget *window)
+{
+    QPushButton *previous = button(window, "cmdPrevQ", tr("&Previous Question"), 5040);
+    QPushButton *next = button(window, "cmdNextQ", tr("&Next Question"), 5640);
+    QPushButton *end = button(window, "cmdEnd", tr("&End"), 6240);
+    connect(previous, &QPushButton::clicked, this, &StudyReview::previousQuestion);
+    connect(next, &QPushButton::clicked, this, &StudyReview::nextQuestion);
+    connect(end, &QPushButton::clicked, this, &StudyReview::end);
+    return {next, previous, end};
+}
+
+void StudyReview::load()
+{
+    KeyRecordScreen::load();
+    // The number follows the view, which a load puts on its first record: also after the close
+    // box unloaded the screen on a later question.
+    const bool any = recordView()->hasCurrent();
+    setNumber(any ? 1 : 0);
+    if (!any) {
+        showNote(recordView()->isOpen() ? tr("This exam has no questions.")
+                                        : tr("The questions of this exam could not be read."));
+    }
+}
+
+void StudyReview::setNumber(int number)
+{
+    m_reviewQuestionNumber = number;
+    showNumber(number);
+}
+
+void StudyReview::nextQuestion()
+{
+    step(true);
+}
+
+void StudyReview::previousQuestion()
+{
+    step(false);
+}
+
+void StudyReview::step(bool forward)
+{
+    RecordView *view = recordView();
+    if (!view->hasCurrent())
+        return;
+    if (!(forward ? view->moveNext() : view->movePrevious())) {
+        tellUnread();
+        return;
+    }
+    const int delta = forward ? 1 : -1;
+    setNumber(m_reviewQuestionNumber + delta);
+    if (forward ? view->isAfterLast() : view->isBeforeFirst()) {
+        // Past either end: back onto the last or first question, which was just read.
+        if (!(forward ? view->movePrevious() : view->moveNext()))
+            tellUnread();
+        setNumber(m_reviewQuestionNumber - delta);
+    }
+    applyExhibitRule();
+}
+
+void StudyReview::end()
+{
+    RecordView *view = recordView();
+    if (view->hasCurrent()) {
+        if (view->moveFirst())
+            setNumber(1);
+        else
+            tellUnread();
+    }
+    // With no questions at all, End still leads back: the main window is hidden meanwhile.
+    screens().show(QStringLiteral("Form1"));
+    screens().hide(name());
+}
+
+void StudyReview::tellUnread()
+{
+    prompts().tell(window(), AppVersion::title(),
+                   tr("The question could not be read from the question bank.\n\n%1").arg(recordView()->lastError()),
+                   UserPrompts::Icon::Warning);
+}

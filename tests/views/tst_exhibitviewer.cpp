@@ -1,0 +1,315 @@
+#include "PictureFiles.h"
+#include "ShellFixture.h"
+
+#include "app/ProgramValues.h"
+#include "app/Screen.h"
+#include "app/ScreenRegistry.h"
+#include "exam/ExamScreen.h"
+#include "exam/ExhibitPicture.h"
+#include "exam/ExhibitViewer.h"
+
+#include <QDir>
+#include <QPushButton>
+#include <QtTest>
+
+namespace {
+
+// Stands in for the screens a viewer returns to, and notes each time one comes to the front.
+class RecordingScreen final : public Screen
+{
+public:
+    RecordingScreen(const QString &name, ScreenContext &context, QStringList &log)
+        : Screen(name, context), m_log(log)
+    {
+    }
+
+protected:
+    QWidget *buildWindow() override { return new QWidget; }
+    void activate() override { m_log << name(); }
+
+private:
+    QStringList &m_log;
+};
+
+const QColor Fill(200, 30, 30);
+const QColor Frame(20, 20, 220);
+
+} // namespace
+
+class TestExhibitViewer final : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void returnRouting_data();
+    void returnRouting();
+    void looks_data();
+    void looks();
+    void pictureAtNaturalSize_data();
+    void pictureAtNaturalSize();
+    void picturesThatCannotBeShown_data();
+    void picturesThatCannotBeShown();
+    void formats_data();
+    void formats();
+    void eachOpeningLoadsItsOwnPicture();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void TestExhibitViewer::returnRouting_data()
+{
+    QTest::addColumn<QString>("viewer");
+    QTest::addColumn<int>("examSelector");
+    QTest::addColumn<int>("reviewSelector");
+    QTest::addColumn<bool>("byCloseBox");
+    QTest::addColumn<QStringList>("shown"); // in order; the last ends in front
+
+    QTest::newRow("exam screen 1") << "Form2C" << 1 << 0 << false << QStringList{"Form211"};
+    QTest::newRow("exam screen 2") << "Form2C" << 2 << 0 << false << QStringList{"Form212"};
+    QTest::newRow("exam screen 3") << "Form2C" << 3 << 0 << false << QStringList{"Form213"};
+    QTest::newRow("answer view 1") << "Form2" << 1 << 0 << false << QStringList{"Form5"};
+    QTest::newRow("answer view 2") << "Form2" << 2 << 0 << false << QStringList{"Form6"};
+    QTest::newRow("answer view 3") << "Form2" << 3 << 0 << false << QStringList{"Form7"};
+    QTest::newRow("study review 1") << "Form2C" << 11 << 0 << false << QStringList{"Form11"};
+    QTest::newRow("study review 2") << "Form2C" << 22 << 0 << false << QStringList{"Form12"};
+    QTest::newRow("study review 3 from Form2") << "Form2" << 33 << 0 << false << QStringList{"Form13"};
+    QTest::newRow("missed review after exam 2") << "Form2C" << 2 << 2 << false << QStringList{"Form212", "Form42"};
+    QTest::newRow("missed review 1 then answer view 3") << "Form2" << 3 << 1 << false << QStringList{"Form7", "Form41"};
+    QTest::newRow("study 2 after missed review 1") << "Form2C" << 22 << 1 << false << QStringList{"Form12", "Form41"};
+    QTest::newRow("missed review 3 alone") << "Form2C" << 0 << 3 << false << QStringList{"Form43"};
+    QTest::newRow("close box routes as Return") << "Form2C" << 2 << 2 << true << QStringList{"Form212", "Form42"};
+    QTest::newRow("close box of Form2") << "Form2" << 1 << 0 << true << QStringList{"Form5"};
+    QTest::newRow("no selector: the main window") << "Form2C" << 0 << 0 << false << QStringList{"Form1"};
+}
+
+void TestExhibitViewer::returnRouting()
+{
+    QFETCH(QString, viewer);
+    QFETCH(int, examSelector);
+    QFETCH(int, reviewSelector);
+    QFETCH(bool, byCloseBox);
+    QFETCH(QStringList, shown);
+
+    ProgramValues values;
+    ScreenRegistry screens;
+    ScriptedPrompts prompts;
+    ScreenContext context{values, screens, prompts};
+    screens.setContext(&context);
+    QStringList log;
+    for (const char *name : {"Form1", "Form211", "Form212", "Form213", "Form5", "Form6", "Form7", "Form11", "Form12",
+                             "Form13", "Form41", "Form42", "Form43"}) {
+        const QString screen = QString::fromLatin1(name);
+        screens.add(screen, [screen, &log](ScreenContext &c) { return std::make_unique<RecordingScreen>(screen, c, log); });
+    }
+    for (const auto kind : {ExhibitViewer::Kind::FromAnswerView, ExhibitViewer::Kind::FromOthers})
+        screens.add(ExhibitViewer::nameOf(kind), [kind](ScreenContext &c) { return std::make_unique<ExhibitViewer>(kind, c); });
+
+    values.ExamSelector = examSelector;
+    values.AnswersReviewSelector = reviewSelector;
+    screens.show(viewer);
+    Screen *self = screens.find(viewer);
+    if (byCloseBox)
+        self->window()->close();
+    else
+        self->window()->findChild<QPushButton *>(QStringLiteral("Command1"))->click();
+
+    QCOMPARE(log, shown);
+    QCOMPARE(screens.activeScreen()->name(), shown.last());
+    QVERIFY(!self->isLoaded());
+    QVERIFY(!screens.hasEnded());
+}
+
+void TestExhibitViewer::looks_data()
+{
+    QTest::addColumn<QString>("viewer");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QRect>("area");
+    QTest::newRow("Form2") << "Form2" << "Form2" << QRect(56, 0, 729, 489);
+    QTest::newRow("Form2C") << "Form2C" << "Image" << QRect(32, 8, 729, 505);
+}
+
+void TestExhibitViewer::looks()
+{
+    QFETCH(QString, viewer);
+    QFETCH(QString, caption);
+    QFETCH(QRect, area);
+    ShellFixture f(2);
+    f.screens().show(viewer);
+    QCOMPARE(f.window(viewer)->windowTitle(), caption);
+    auto *picture = f.control<ExhibitPicture>(viewer, QStringLiteral("Picture1"));
+    QCOMPARE(picture->geometry(), area);
+    QVERIFY(!picture->isEnabled());
+    auto *back = f.control<QPushButton>(viewer, QStringLiteral("Command1"));
+    QCOMPARE(back->text(), QStringLiteral("&Return"));
+    QCOMPARE(back->geometry().right(), area.right());
+    QVERIFY(back->geometry().top() > area.bottom());
+}
+
+void TestExhibitViewer::pictureAtNaturalSize_data()
+{
+    QTest::addColumn<QString>("viewer");
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("small in Form2") << "Form2" << QSize(200, 100);
+    QTest::newRow("small in Form2C") << "Form2C" << QSize(200, 100);
+    QTest::newRow("larger than Form2") << "Form2" << QSize(1000, 700);
+    QTest::newRow("larger than Form2C") << "Form2C" << QSize(1000, 700);
+    QTest::newRow("wider only") << "Form2C" << QSize(900, 50);
+}
+
+void TestExhibitViewer::pictureAtNaturalSize()
+{
+    QFETCH(QString, viewer);
+    QFETCH(QSize, size);
+    ShellFixture f(2);
+    const QString path = QDir(f.bank().folder()).filePath(QStringLiteral("picture.png"));
+    QVERIFY(PictureFiles::write(path, PictureFiles::framed(size, Fill, Frame)));
+    f.values().ExhibitPath = path;
+    f.screens().show(viewer);
+    auto *picture = f.control<ExhibitPicture>(viewer, QStringLiteral("Picture1"));
+    QCOMPARE(picture->note(), QString());
+    const QImage shot = picture->grab().toImage();
+    const QRect area = picture->rect();
+    const QRect drawn = area & QRect(QPoint(0, 0), size);
+    const QColor background = shot.pixelColor(area.bottomRight());
+
+    // Only the visible corner is kept.
+    QCOMPARE(picture->image().size(), drawn.size());
+    // The picture's own top-left corner sits at the area's corner.
+    QCOMPARE(shot.pixelColor(0, 0), Frame);
+    QCOMPARE(shot.pixelColor(1, 1), Fill);
+    // At its right and bottom: the picture's frame where it ends inside the area, otherwise
+    // the fill cut off at the area's edge (a scaled picture would show its frame there).
+    const bool endsInside = size.width() <= area.width();
+    QCOMPARE(shot.pixelColor(drawn.right(), drawn.height() / 2), endsInside ? Frame : Fill);
+    if (size.height() <= area.height()) {
+        QCOMPARE(shot.pixelColor(drawn.width() / 2, drawn.bottom()), Frame);
+        QVERIFY(shot.pixelColor(drawn.width() / 2, drawn.bottom() + 1) != Frame);
+        QCOMPARE(shot.pixelColor(0, drawn.bottom() + 1), background);
+    } else {
+        QCOMPARE(shot.pixelColor(drawn.width() / 2, drawn.bottom()), Fill);
+    }
+    if (endsInside) {
+        QCOMPARE(shot.pixelColor(drawn.right() + 1, 0), background);
+        QVERIFY(background != Fill && background != Frame);
+    }
+}
+
+void TestExhibitViewer::picturesThatCannotBeShown_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QByteArray>("content"); // "dir" makes a folder, "none" nothing, "huge" a 20000 x 20000 PNG
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("missing") << "missing.png" << QByteArray("none") << "File not found.";
+    QTest::newRow("not an image") << "notes.png" << QByteArray("just some text\n") << "Not an image the program can read.";
+    QTest::newRow("empty file") << "empty.png" << QByteArray() << "Not an image the program can read.";
+    QTest::newRow("unknown format") << "picture.xyz" << QByteArray("\x01\x02\x03\x04garbage", 11)
+                                    << "Not an image the program can read.";
+    QTest::newRow("cut-off PNG header") << "cut.png" << QByteArray("\x89PNG\r\n\x1a\n\0\0", 10)
+                                        << "Not an image the program can read.";
+    QTest::newRow("a folder") << "folder.png" << QByteArray("dir") << "The file cannot be opened.";
+    QTest::newRow("20000 x 20000 PNG") << "huge.png" << QByteArray("huge") << "Too large to show: 20000 × 20000 pixels.";
+}
+
+void TestExhibitViewer::picturesThatCannotBeShown()
+{
+    QFETCH(QString, file);
+    QFETCH(QByteArray, content);
+    QFETCH(QString, reason);
+    ShellFixture f(2, {1});
+    QDir folder(f.bank().folder());
+    if (content == "dir")
+        QVERIFY(folder.mkdir(file));
+    else if (content == "huge")
+        QVERIFY(PictureFiles::writeHugePng(folder.filePath(file), 20000, 20000));
+    else if (content != "none")
+        QVERIFY(PictureFiles::writeBytes(folder.filePath(file), content));
+
+    f.values().ExamSelector = 1;
+    f.screens().show(QStringLiteral("Form211"));
+    f.values().ExhibitPath = file; // relative to the working folder, as stored in the bank
+    f.screens().show(QStringLiteral("Form2C"));
+    auto *picture = f.control<ExhibitPicture>(QStringLiteral("Form2C"), QStringLiteral("Picture1"));
+    QVERIFY(picture->image().isNull());
+    QCOMPARE(picture->note(), QStringLiteral("The exhibit picture could not be shown.\n%1\n%2").arg(file, reason));
+    // The note is drawn in the area's top-left corner.
+    const QImage shot = picture->grab().toImage();
+    const QColor background = shot.pixelColor(shot.rect().bottomRight());
+    bool inked = false;
+    for (int y = 0; y < 40 && !inked; ++y)
+        for (int x = 0; x < 200 && !inked; ++x)
+            inked = shot.pixelColor(x, y) != background;
+    QVERIFY(inked);
+    QVERIFY(f.prompts().asked.isEmpty());
+
+    f.control<QPushButton>(QStringLiteral("Form2C"), QStringLiteral("Command1"))->click();
+    QCOMPARE(f.screens().activeScreen()->name(), QStringLiteral("Form211"));
+    QVERIFY(!f.screens().find(QStringLiteral("Form2C"))->isLoaded());
+}
+
+void TestExhibitViewer::formats_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("PNG") << "p.png" << QSize(30, 20);
+    QTest::newRow("JPEG") << "p.jpg" << QSize(30, 20);
+    QTest::newRow("BMP") << "p.bmp" << QSize(30, 20);
+    QTest::newRow("GIF") << "p.gif" << QSize(1, 1);
+    QTest::newRow("JPEG larger than the area") << "big.jpg" << QSize(1600, 1200);
+    QTest::newRow("PNG under a misleading name") << "png.jpg" << QSize(30, 20);
+    QTest::newRow("the fixture's own streamed PNG") << "streamed.png" << QSize(300, 200);
+}
+
+void TestExhibitViewer::formats()
+{
+    QFETCH(QString, file);
+    QFETCH(QSize, size);
+    const QString path = m_dir.filePath(file);
+    if (file.endsWith(u".gif")) {
+        QVERIFY(PictureFiles::writeGif(path));
+    } else if (file == u"streamed.png") {
+        QVERIFY(PictureFiles::writeHugePng(path, size.width(), size.height(), true));
+    } else if (file == u"png.jpg") {
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(Fill);
+        QVERIFY(image.save(path, "PNG"));
+    } else {
+        QVERIFY(PictureFiles::write(path, PictureFiles::framed(size, Fill, Frame)));
+    }
+    QWidget parent;
+    ExhibitPicture picture(&parent, QRect(0, 0, 729, 505));
+    QVERIFY2(picture.load(path), qPrintable(picture.note()));
+    QCOMPARE(picture.image().size(), size.boundedTo(picture.size()));
+}
+
+void TestExhibitViewer::eachOpeningLoadsItsOwnPicture()
+{
+    ShellFixture f(4, {2, 3});
+    QDir folder(f.bank().folder());
+    QVERIFY(folder.mkdir(QStringLiteral("exhibits")));
+    QVERIFY(PictureFiles::write(folder.filePath(QStringLiteral("exhibits/e1q2.png")), PictureFiles::framed({50, 50}, Fill, Frame)));
+    QVERIFY(PictureFiles::write(folder.filePath(QStringLiteral("exhibits/e1q3.png")), PictureFiles::framed({60, 40}, Fill, Frame)));
+    f.values().ExamSelector = 1;
+    f.screens().show(QStringLiteral("Form211"));
+    auto *exam = f.screens().find<ExamScreen>(QStringLiteral("Form211"));
+    const auto pictureSize = [&] {
+        return f.control<ExhibitPicture>(QStringLiteral("Form2C"), QStringLiteral("Picture1"))->image().size();
+    };
+
+    exam->nextQuestion();
+    exam->showExhibit();
+    QCOMPARE(pictureSize(), QSize(50, 50));
+    // Brought to the front again while open, it keeps the picture it opened with.
+    f.values().ExhibitPath = QStringLiteral("exhibits/e1q3.png");
+    f.screens().show(QStringLiteral("Form2C"));
+    QCOMPARE(pictureSize(), QSize(50, 50));
+    f.control<QPushButton>(QStringLiteral("Form2C"), QStringLiteral("Command1"))->click();
+    QCOMPARE(f.screens().activeScreen()->name(), QStringLiteral("Form211"));
+
+    exam->nextQuestion();
+    exam->showExhibit();
+    QCOMPARE(pictureSize(), QSize(60, 40));
+}
+
+QTEST_MAIN(TestExhibitViewer)
+#include "tst_exhibitviewer.moc"
