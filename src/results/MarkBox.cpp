@@ -1,0 +1,7 @@
+#include "MarkBox.h"
+
+MarkBox::MarkBox(QWidget *parent)
+    : QCheckBox(parent)
+{
+    setFocusPolicy(Qt::NoFocus);
+}
