@@ -72,6 +72,15 @@ QByteArray option(const cups_dest_t &dest, const char *name)
     return QByteArray(cupsGetOption(name, dest.num_options, dest.options));
 }
 
+bool serviceAnswers()
+{
+    http_t *http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 3000, nullptr);
+    if (!http)
+        return false;
+    httpClose(http);
+    return true;
+}
+
 // The operator's note on a stopped printer ("printer-state-message") is not among the
 // attributes a destination carries, so it is asked for on its own.
 QString stateMessage(const cups_dest_t &dest)
@@ -99,13 +108,15 @@ std::unique_ptr<PrintQueue> PrintQueue::findDefault(QString *error)
 {
     const DestHandle dest(cupsGetNamedDest(CUPS_HTTP_DEFAULT, nullptr, nullptr));
     if (!dest) {
-        // "Not found" is the plain case of no default; any other status means the service failed.
+        // "Not found" is the plain case of no default; a service that does not answer reads the
+        // same, so it is asked once more on its own.
         const ipp_status_t status = cupsLastError();
-        if (status > IPP_STATUS_OK_EVENTS_COMPLETE && status != IPP_STATUS_ERROR_NOT_FOUND) {
+        if (status > IPP_STATUS_OK_EVENTS_COMPLETE && status != IPP_STATUS_ERROR_NOT_FOUND)
             fail(tr("The printing service could not be asked for the default printer: %1").arg(cupsReason()), error);
-            return nullptr;
-        }
-        fail(tr("No default printer is set up"), error);
+        else if (!serviceAnswers())
+            fail(tr("The printing service does not answer at %1").arg(QString::fromUtf8(cupsServer())), error);
+        else
+            fail(tr("No default printer is set up"), error);
         return nullptr;
     }
     const QString name = QString::fromUtf8(dest->name);

@@ -24,6 +24,7 @@ private slots:
     void printsTheWindow();
     void failedPrintIsReported_data();
     void failedPrintIsReported();
+    void printingServiceDown(); // stops the scheduler: keep it last
 
 private:
     // Shows the score sheet (and the review) of exam 1 with three missed questions.
@@ -239,6 +240,18 @@ void TestPrinting::failedPrintIsReported()
     QCOMPARE(window->grab().toImage(), shown);
     QVERIFY(m_cups.queueIsEmpty());
     QVERIFY(!QFile::exists(m_cups.outputFile()));
+}
+
+void TestPrinting::printingServiceDown()
+{
+    ShellFixture f(4);
+    showScreen(f, QStringLiteral("Form3"));
+    m_cups.stop();
+    f.control<QPushButton>(QStringLiteral("Form3"), QStringLiteral("cmdPrint"))->click();
+    QCOMPARE(f.prompts().asked.size(), 1);
+    const QString told = f.prompts().asked.first().text;
+    QVERIFY2(told.startsWith(QStringLiteral("This page was not printed.\n\nThe printing service does not answer at ")),
+             qPrintable(told));
 }
 
 QTEST_MAIN(TestPrinting)
