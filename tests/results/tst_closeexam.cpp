@@ -71,13 +71,17 @@ void TestCloseExam::exitFromSheet(ShellFixture &f)
 void TestCloseExam::exitClearsOnlyItsExam_data()
 {
     QTest::addColumn<bool>("pageReview");
-    QTest::newRow("straight after the score sheet") << false;
-    QTest::newRow("after paging through the review") << true;
+    QTest::addColumn<int>("selectorAtExit");
+    QTest::newRow("straight after the score sheet") << false << 2;
+    QTest::newRow("after paging through the review") << true << 2;
+    // A study review opened meanwhile names no exam: the exam scored is the one to clear.
+    QTest::newRow("selector moved on to a study review") << false << 22;
 }
 
 void TestCloseExam::exitClearsOnlyItsExam()
 {
     QFETCH(bool, pageReview);
+    QFETCH(int, selectorAtExit);
     ShellFixture f;
     QVERIFY(answerAllBut(f.bank(), 2, 5));
     // Ticks an earlier run left in the other exams stay where they are.
@@ -95,6 +99,7 @@ void TestCloseExam::exitClearsOnlyItsExam()
         for (const char *button : {"cmdNextQ", "cmdNextQ", "cmdPrevQ", "cmdScoreRep"})
             f.control<QPushButton>(QStringLiteral("Form42"), QString::fromLatin1(button))->click();
     }
+    f.values().ExamSelector = selectorAtExit;
     exitFromSheet(f);
 
     QVERIFY(f.screens().hasEnded());
