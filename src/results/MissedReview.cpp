@@ -35,12 +35,12 @@ ReviewLook lookOf(int exam)
 {
     switch (exam) {
     case 1:
-        return {"LblYourChoice", QT_TR_NOOP("Your Choice(s):"), true, "Label2",
+        return {"LblYourChoice", QT_TRANSLATE_NOOP("MissedReview", "Your Choice(s):"), true, "Label2",
                 {"ChkYourChoice1", "ChkYourChoice2", "ChkYourChoice3", "ChkYourChoice4"}};
     case 2:
-        return {"Label2", QT_TR_NOOP("Your Choice"), false, "Label3", {"ChkYourChoice1", "Check3", "Check2", "Check1"}};
+        return {"Label2", QT_TRANSLATE_NOOP("MissedReview", "Your Choice"), false, "Label3", {"ChkYourChoice1", "Check3", "Check2", "Check1"}};
     default:
-        return {"Label2", QT_TR_NOOP("Your Choice"), false, "Label3", {"ChkYourChoice1", "Check1", "Check2", "Check3"}};
+        return {"Label2", QT_TRANSLATE_NOOP("MissedReview", "Your Choice"), false, "Label3", {"ChkYourChoice1", "Check1", "Check2", "Check3"}};
     }
 }
 

@@ -73,7 +73,7 @@ void ScoreSheet::initialize()
         if (countMissed(*exam, &error)) {
             const int points = score(m_missed, v.TotalQuestions);
             m_scoreText = QString::number(points) + QStringLiteral("/1000");
-            m_verdict = points >= v.PassScore ? tr("Congratulations!") : verdict(exam->exam);
+            m_verdict = verdict(exam->exam, points >= v.PassScore);
         }
     }
     m_name = v.CandidateName;
@@ -104,8 +104,10 @@ bool ScoreSheet::countMissed(const ExamEntry &exam, QString *error)
     return true;
 }
 
-QString ScoreSheet::verdict(int exam) const
+QString ScoreSheet::verdict(int exam, bool passed)
 {
+    if (passed)
+        return tr("Congratulations!");
     return exam == 3 ? tr("Sorry, Please try again!") : tr("Please try again!");
 }
 

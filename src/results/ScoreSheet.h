@@ -29,7 +29,8 @@ private:
     // The exam the selector names; the exam scored when it names none.
     const ExamEntry *currentExam();
     bool countMissed(const ExamEntry &exam, QString *error);
-    QString verdict(int exam) const;
+    // Exam 3 words its fail in its own way.
+    static QString verdict(int exam, bool passed);
 
     RecordView *m_data1 = nullptr;
     int m_scoredExam = 0;
