@@ -12,7 +12,7 @@ packages=(
     fonts-liberation fonts-comic-neue
     xvfb xauth imagemagick openbox xdotool
     ccache
-    cups cups-client cups-bsd printer-driver-cups-pdf cups-filters poppler-utils
+    cups cups-client cups-bsd printer-driver-cups-pdf cups-filters poppler-utils libcups2-dev tesseract-ocr
     g++-mingw-w64-x86-64 wine64 wine
     desktop-file-utils appstream lintian dpkg-dev file
 )

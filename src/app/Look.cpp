@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPalette>
+#include <QPushButton>
 #include <QWidget>
 
 namespace Look {
@@ -37,6 +38,16 @@ QLabel *label(QWidget *parent, const char *name, const QString &text, const QRec
     l->setFont(font);
     l->setGeometry(place);
     return l;
+}
+
+QPushButton *button(QWidget *parent, const char *name, const QString &caption, const QRect &place)
+{
+    auto *b = new QPushButton(caption, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setGeometry(place);
+    b->setFont(sansSerif());
+    b->setAutoDefault(false);
+    return b;
 }
 
 void setBackground(QWidget *widget, const QColor &colour)

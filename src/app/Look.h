@@ -6,6 +6,7 @@
 
 class QLabel;
 class QPlainTextEdit;
+class QPushButton;
 class QWidget;
 
 // The screens' fonts, colours and fixed places. Places are given in twips, as the screens
@@ -26,6 +27,9 @@ QFont sansSerif(qreal points = 8.25, bool bold = false); // "MS Sans Serif"
 
 // A label at a fixed place; its text is always plain, never markup.
 QLabel *label(QWidget *parent, const char *name, const QString &text, const QRect &place, const QFont &font);
+
+// A command button at a fixed place, in the screens' font; it is pressed by a click or its access key.
+QPushButton *button(QWidget *parent, const char *name, const QString &caption, const QRect &place);
 
 // A question screen's text box: white, Courier New 9.75, a vertical scroll bar, lines wrapped
 // at word boundaries; its text can be selected and copied but never edited.

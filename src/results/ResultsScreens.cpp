@@ -1,13 +1,15 @@
 #include "ResultsScreens.h"
 
-#include "app/PlaceholderScreen.h"
+#include "MissedReview.h"
+#include "ScoreSheet.h"
+
 #include "app/ScreenRegistry.h"
 
 #include "bank/ExamCatalogue.h"
 
 void registerResultsScreens(ScreenRegistry &screens)
 {
-    PlaceholderScreen::add(screens, QStringLiteral("Form3"), QObject::tr("The score sheet"));
+    screens.add(QStringLiteral("Form3"), [](ScreenContext &c) { return std::make_unique<ScoreSheet>(c); });
     for (const ExamEntry &exam : ExamCatalogue::all())
-        PlaceholderScreen::add(screens, exam.missedReview, QObject::tr("The review of missed questions"));
+        screens.add(exam.missedReview, [&exam](ScreenContext &c) { return std::make_unique<MissedReview>(exam, c); });
 }

@@ -27,6 +27,8 @@ public:
     }
 
     bool failed() const { return m_failed; }
+    QString output() const { return m_output; }
+    void markFailed() { m_failed = true; }
 
 private:
     Shell &m_shell;

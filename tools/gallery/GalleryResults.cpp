@@ -1,10 +1,81 @@
 #include "Gallery.h"
+#include "ScriptedPrompts.h"
 
+#include "ProgramScreens.h"
+
+#include "app/ScreenRegistry.h"
+#include "bank/BankConnection.h"
 #include "exam/ExamScreen.h"
+#include "results/MissedReview.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+namespace {
+
+void endExam(Gallery &gallery, int exam)
+{
+    gallery.values().ExamSelector = exam;
+    gallery.values().CandidateName = QStringLiteral("Ann Candidate");
+    const QString screen = QStringLiteral("Form21%1").arg(exam);
+    gallery.screens().show(screen);
+    gallery.screens().find<ExamScreen>(screen)->endExam();
+}
+
+bool answerExam2LikeItsKey(QString *error)
+{
+    auto bank = BankConnection::open(BankConnection::Access::ReadWrite, error);
+    QStringList copies;
+    for (int k = 1; k <= 4; ++k)
+        copies << QStringLiteral("correctanswer%1 = (SELECT k.correctanswer%1 FROM IIS_Exam22 AS k WHERE k.ID = IIS_Exam2.ID)").arg(k);
+    return bank && bank->execute(QStringLiteral("UPDATE IIS_Exam2 SET ") + copies.join(u", "), error);
+}
+
+// A pass needs a score sheet of its own: a second run of the program over a copy of the bank,
+// in which exam 2 is answered like its key, so the bank being drawn is never changed.
+void drawPass(Gallery &gallery)
+{
+    const QTemporaryDir copy;
+    const QString previous = QDir::currentPath();
+    const QString file = QString::fromLatin1(BankConnection::FileName);
+    QString error;
+    if (!copy.isValid() || !QFile::copy(file, copy.filePath(file))) {
+        QTextStream(stderr) << "cannot copy the bank for the passed exam" << Qt::endl;
+        gallery.markFailed();
+        return;
+    }
+    QDir::setCurrent(copy.path());
+    if (answerExam2LikeItsKey(&error)) {
+        ScriptedPrompts prompts;
+        Shell shell(prompts);
+        registerProgramScreens(shell.screens());
+        Gallery second(shell, gallery.output());
+        endExam(second, 2);
+        second.save(QStringLiteral("Form3"), QStringLiteral("pass"));
+        second.control<QPushButton>(QStringLiteral("Form3"), QStringLiteral("CmdAnswers"))->click();
+        second.save(QStringLiteral("Form42"), QStringLiteral("nothing-to-review"));
+        if (second.failed())
+            gallery.markFailed();
+    } else {
+        QTextStream(stderr) << error << Qt::endl;
+        gallery.markFailed();
+    }
+    QDir::setCurrent(previous);
+}
+
+} // namespace
 
 void drawResultsScreens(Gallery &gallery)
 {
-    gallery.values().ExamSelector = 1;
-    gallery.screens().find<ExamScreen>(QStringLiteral("Form211"))->endExam();
-    gallery.save(QStringLiteral("Form3"));
+    // Exam 1 with its answers left empty: a fail, and every question to review.
+    endExam(gallery, 1);
+    gallery.save(QStringLiteral("Form3"), QStringLiteral("fail"));
+    gallery.control<QPushButton>(QStringLiteral("Form3"), QStringLiteral("CmdAnswers"))->click();
+    gallery.save(QStringLiteral("Form41"), QStringLiteral("exhibit-shown"));
+    gallery.screens().find<MissedReview>(QStringLiteral("Form41"))->nextQuestion();
+    gallery.save(QStringLiteral("Form41"), QStringLiteral("exhibit-hidden"));
+    drawPass(gallery);
 }

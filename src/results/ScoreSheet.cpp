@@ -1,0 +1,205 @@
+#include "ScoreSheet.h"
+
+#include "WindowPrinter.h"
+
+#include "app/AppVersion.h"
+#include "app/Look.h"
+#include "app/ProgramValues.h"
+#include "app/ScreenRegistry.h"
+#include "app/UserPrompts.h"
+
+#include "bank/BankConnection.h"
+#include "bank/ExamCatalogue.h"
+#include "bank/RecordView.h"
+#include "bank/Statements.h"
+
+#include <QDateTime>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QPushButton>
+
+#include <cmath>
+
+namespace {
+
+const QColor LabelGrey{192, 192, 192};
+const QColor DarkRed{192, 0, 0};
+
+// The sheet's block, drawn in twips and kept in the middle of the window.
+constexpr int BlockWidth = 7200;
+constexpr int BlockHeight = 4455;
+constexpr int RowHeight = 375;
+
+const ExamEntry *examNumbered(int selector)
+{
+    const ExamEntry *entry = ExamCatalogue::find(selector);
+    return entry && entry->exam == selector ? entry : nullptr;
+}
+
+QLabel *boxedLabel(QWidget *parent, const char *name, const QString &text, const QRect &place,
+                   const QFont &font = Look::sansSerif())
+{
+    QLabel *label = Look::label(parent, name, text, place, font);
+    label->setFrameStyle(QFrame::Box | QFrame::Plain);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    Look::setBackground(label, LabelGrey);
+    return label;
+}
+
+} // namespace
+
+ScoreSheet::ScoreSheet(ScreenContext &context)
+    : Screen(QStringLiteral("Form3"), context)
+{
+}
+
+int ScoreSheet::score(int missed, int totalQuestions)
+{
+    if (totalQuestions <= 0)
+        return 0;
+    return int(std::floor(1000.0 * (double(totalQuestions - missed) / double(totalQuestions))));
+}
+
+void ScoreSheet::initialize()
+{
+    const ProgramValues &v = values();
+    const ExamEntry *exam = examNumbered(v.ExamSelector);
+    QString error;
+    if (!exam) {
+        error = tr("no exam was chosen");
+    } else {
+        m_scoredExam = exam->exam;
+        if (countMissed(*exam, &error)) {
+            const int points = score(m_missed, v.TotalQuestions);
+            m_scoreText = QString::number(points) + QStringLiteral("/1000");
+            m_verdict = verdict(exam->exam, points >= v.PassScore);
+        }
+    }
+    m_name = v.CandidateName;
+    const QDateTime now = QDateTime::currentDateTime();
+    m_date = QLocale::system().toString(now.date(), QLocale::ShortFormat);
+    m_time = QLocale::system().toString(now.time(), QLocale::ShortFormat);
+
+    // A count that failed must not read as a perfect score.
+    if (m_scoreText.isEmpty())
+        prompts().tell(nullptr, AppVersion::title(), tr("The exam could not be scored: %1").arg(error),
+                       UserPrompts::Icon::Warning);
+}
+
+bool ScoreSheet::countMissed(const ExamEntry &exam, QString *error)
+{
+    m_data1 = new RecordView(this);
+    m_data1->setObjectName(QStringLiteral("Data1"));
+    if (!m_data1->openQuery(Statements::ScoreSheetQuery(exam.exam), error))
+        return false;
+    m_missed = 0;
+    if (m_data1->recordCount() != 0) {
+        if (!m_data1->moveFirst() || !m_data1->moveLast()) {
+            *error = m_data1->lastError();
+            return false;
+        }
+        m_missed = m_data1->recordCount();
+    }
+    return true;
+}
+
+QString ScoreSheet::verdict(int exam, bool passed)
+{
+    if (passed)
+        return tr("Congratulations!");
+    return exam == 3 ? tr("Sorry, Please try again!") : tr("Please try again!");
+}
+
+QWidget *ScoreSheet::buildWindow()
+{
+    auto *window = new QWidget;
+    window->setWindowTitle(tr("Score Sheet"));
+    Look::setBackground(window, Look::LightGrey);
+
+    auto *block = new QWidget(window);
+    block->setObjectName(QStringLiteral("block"));
+    block->setFixedSize(Look::pixels(BlockWidth), Look::pixels(BlockHeight));
+    auto *centre = new QGridLayout(window);
+    centre->addWidget(block, 0, 0, Qt::AlignCenter);
+
+    QFont titleFont = Look::sansSerif(13.5, true);
+    titleFont.setUnderline(true);
+    QLabel *title = boxedLabel(block, "lblScoreReport", tr("Examination Score Report"),
+                               Look::twips(0, 0, BlockWidth, 495), titleFont);
+    title->setAlignment(Qt::AlignCenter);
+
+    const auto row = [](int index) { return 720 + index * 480; };
+    boxedLabel(block, "lblname", tr("Name"), Look::twips(0, row(0), 1800, RowHeight));
+    boxedLabel(block, "lblCandName", m_name, Look::twips(1920, row(0), 5280, RowHeight));
+    boxedLabel(block, "lblDate", tr("Date"), Look::twips(0, row(1), 1800, RowHeight));
+    boxedLabel(block, "lblExamDate", m_date, Look::twips(1920, row(1), 2580, RowHeight));
+    boxedLabel(block, "lblExamTime", m_time, Look::twips(4620, row(1), 2580, RowHeight));
+    boxedLabel(block, "lblExamination", tr("Examination:"), Look::twips(0, row(2), 1800, RowHeight));
+    boxedLabel(block, "lblExamTitle", tr("Tamsorel ORVEX Practice Exam"), Look::twips(1920, row(2), 5280, RowHeight));
+    boxedLabel(block, "lblPassingScore", tr("Pass Score:"), Look::twips(0, row(3), 1800, RowHeight));
+    QLabel *pass = boxedLabel(block, "lblPassScore", QString::number(values().PassScore) + QStringLiteral("/1000"),
+                              Look::twips(1920, row(3), 1620, RowHeight), Look::sansSerif(12));
+    boxedLabel(block, "lblYourScore", tr("Your Score:"), Look::twips(3660, row(3), 1800, RowHeight));
+    QLabel *obtained = boxedLabel(block, "lblScoreObtained", m_scoreText, Look::twips(5580, row(3), 1620, RowHeight),
+                                  Look::sansSerif(12));
+    QLabel *verdictLabel = boxedLabel(block, "Label1", m_verdict, Look::twips(0, row(4), BlockWidth, RowHeight));
+    verdictLabel->setAlignment(Qt::AlignCenter);
+    for (QLabel *red : {pass, obtained, verdictLabel})
+        Look::setTextColour(red, DarkRed);
+
+    auto *print = Look::button(block, "cmdPrint", tr("&Print"), Look::twips(0, 3360, 3540, 495));
+    auto *answers = Look::button(block, "CmdAnswers", tr("&View Answers"), Look::twips(3660, 3360, 3540, 495));
+    auto *exit = Look::button(block, "CmdExit", tr("&Exit "), Look::twips(0, 3960, BlockWidth, 495));
+    connect(print, &QPushButton::clicked, this, &ScoreSheet::printSheet);
+    connect(answers, &QPushButton::clicked, this, &ScoreSheet::viewAnswers);
+    connect(exit, &QPushButton::clicked, this, &ScoreSheet::exitExam);
+    QWidget::setTabOrder(print, answers);
+    QWidget::setTabOrder(answers, exit);
+    print->setFocus();
+
+    window->resize(Look::pixels(12400), Look::pixels(8600));
+    window->setWindowState(Qt::WindowMaximized);
+    return window;
+}
+
+const ExamEntry *ScoreSheet::currentExam()
+{
+    const ExamEntry *exam = examNumbered(values().ExamSelector);
+    return exam ? exam : examNumbered(m_scoredExam);
+}
+
+void ScoreSheet::printSheet()
+{
+    WindowPrinter::printOrReport(window(), prompts());
+}
+
+void ScoreSheet::viewAnswers()
+{
+    const ExamEntry *exam = currentExam();
+    if (!exam)
+        return;
+    screens().hide(name());
+    screens().show(exam->missedReview);
+}
+
+void ScoreSheet::exitExam()
+{
+    if (m_data1)
+        m_data1->close();
+    if (const ExamEntry *exam = currentExam()) {
+        QString error;
+        std::unique_ptr<BankConnection> bank = BankConnection::open(BankConnection::Access::ReadWrite, &error);
+        if (!bank || !bank->execute(Statements::ResetMarksStatement(exam->exam), &error)) {
+            while (error.endsWith(u'.'))
+                error.chop(1);
+            prompts().tell(window(), AppVersion::title(),
+                           tr("The answers of this exam could not be cleared: %1. They will be shown again the "
+                              "next time exam %2 is taken.")
+                               .arg(error)
+                               .arg(exam->exam),
+                           UserPrompts::Icon::Warning);
+        }
+    }
+    screens().end();
+}
