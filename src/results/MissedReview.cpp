@@ -2,10 +2,10 @@
 
 #include "WindowPrinter.h"
 
-#include "app/MarkBox.h"
 #include "app/AppVersion.h"
 #include "app/ExhibitButton.h"
 #include "app/Look.h"
+#include "app/MarkBox.h"
 #include "app/ProgramValues.h"
 #include "app/ScreenRegistry.h"
 #include "app/UserPrompts.h"
