@@ -10,7 +10,7 @@ packages=(
     cmake g++ make pkg-config
     qt6-base-dev libgl-dev libsqlcipher-dev libyaml-cpp-dev
     fonts-liberation fonts-comic-neue
-    xvfb xauth imagemagick openbox xdotool
+    xvfb xauth imagemagick openbox xdotool libx11-dev
     ccache
     cups cups-client cups-bsd printer-driver-cups-pdf cups-filters poppler-utils libcups2-dev tesseract-ocr
     g++-mingw-w64-x86-64 wine64 wine
@@ -36,6 +36,8 @@ fi
 launcher=()
 if command -v ccache >/dev/null; then
     export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$QUORVANE_ROOT}
+    # Debug info names the first checkout that compiled a file; sharing the cache is worth it.
+    export CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-1}
     launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
 cmake -S "$QUORVANE_ROOT" -B "$QUORVANE_BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}"

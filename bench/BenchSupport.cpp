@@ -1,0 +1,87 @@
+#include "BenchSupport.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QFile>
+#include <QTextStream>
+#include <QWidget>
+
+#include <algorithm>
+
+namespace BenchSupport {
+
+double percentile(QVector<double> samples, double p)
+{
+    if (samples.isEmpty())
+        return 0;
+    std::sort(samples.begin(), samples.end());
+    const qsizetype index = qBound<qsizetype>(0, qsizetype(p * (samples.size() - 1) + 0.5), samples.size() - 1);
+    return samples.at(index);
+}
+
+double median(QVector<double> samples)
+{
+    return percentile(std::move(samples), 0.5);
+}
+
+void report(const QString &name, double value, const QString &unit, double floor, const QString &goal)
+{
+    QTextStream out(stdout);
+    out << name.leftJustified(46) << QString::number(value, 'f', 2).rightJustified(10) << ' ' << unit;
+    if (floor > 0)
+        out << "  (floor " << QString::number(floor, 'f', 2) << ' ' << unit << ", ratio "
+            << QString::number(value / floor, 'f', 2) << "x";
+    if (!goal.isEmpty())
+        out << (floor > 0 ? ", " : "  (") << "goal " << goal;
+    if (floor > 0 || !goal.isEmpty())
+        out << ')';
+    out << Qt::endl;
+}
+
+namespace {
+
+class PaintSpy final : public QObject
+{
+public:
+    bool painted = false;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            painted = true;
+        return false;
+    }
+};
+
+} // namespace
+
+bool waitPainted(QWidget *window)
+{
+    if (!window)
+        return false;
+    PaintSpy spy;
+    window->installEventFilter(&spy);
+    window->update();
+    QElapsedTimer timer;
+    timer.start();
+    while (!spy.painted && timer.elapsed() < 2000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    window->removeEventFilter(&spy);
+    return spy.painted;
+}
+
+double peakMemoryMiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    }
+    return 0;
+}
+
+} // namespace BenchSupport

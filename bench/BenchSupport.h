@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+#include <QVector>
+
+class QWidget;
+
+// Figures shared by the benchmark programs: sample statistics, the floor ratio and waiting until a
+// window has really been painted.
+namespace BenchSupport {
+
+double median(QVector<double> samples);
+double percentile(QVector<double> samples, double p);
+// "NAME  value unit  (floor F unit, ratio R x, goal G)" on stdout.
+void report(const QString &name, double value, const QString &unit, double floor = 0, const QString &goal = {});
+// Runs the event loop until the window has received a paint event (at most two seconds).
+bool waitPainted(QWidget *window);
+// Peak resident memory of this process so far, in MiB (VmHWM).
+double peakMemoryMiB();
+
+} // namespace BenchSupport

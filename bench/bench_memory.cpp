@@ -1,0 +1,62 @@
+// Peak memory with every one of the program's screens loaded at once, over the shipped-size bank.
+//   bench_memory
+#include "BenchSupport.h"
+#include "FixtureBank.h"
+#include "ScriptedPrompts.h"
+
+#include "ProgramScreens.h"
+#include "app/Look.h"
+#include "app/Screen.h"
+#include "app/Shell.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QTextStream>
+
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QUORVANE_BANK_PASSWORD"))
+        qputenv("QUORVANE_BANK_PASSWORD", "bench-key");
+    QApplication app(argc, argv);
+    Look::installFontSubstitutes();
+    FixtureBank bank(58, {1, 2, 3});
+    if (!bank.isValid())
+        qFatal("%s", qPrintable(bank.error()));
+    QDir::setCurrent(bank.folder());
+    const double before = BenchSupport::peakMemoryMiB();
+
+    ScriptedPrompts prompts;
+    Shell shell(prompts);
+    registerProgramScreens(shell.screens());
+    shell.start();
+    shell.values().ExamSelector = 1;
+    shell.values().AnswersReviewSelector = 1;
+    const QStringList names = {
+        "Form1", "frmSplash", "Dialog", "Form211", "Form212", "Form213", "Form5", "Form6", "Form7",
+        "Form2", "Form2C", "Form3", "Form41", "Form42", "Form43", "Form11", "Form12", "Form13",
+        "Form31", "Form32", "Form33", "Form34", "frmAbout"};
+    // The exhibit viewers show the picture of the question last asked for its exhibit.
+    QDir().mkpath(QStringLiteral("exhibits"));
+    QImage picture(900, 650, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    picture.save(QStringLiteral("exhibits/e1q1.png"));
+    shell.values().ExhibitPath = QStringLiteral("exhibits/e1q1.png");
+    int loaded = 0;
+    for (const QString &name : names) {
+        shell.screens().show(name);
+        Screen *screen = shell.screens().find(name);
+        if (screen && screen->isLoaded()) {
+            ++loaded;
+            BenchSupport::waitPainted(screen->window());
+        }
+    }
+    QTextStream(stdout) << "screens loaded at once: " << loaded << " of " << names.size()
+                        << Qt::endl;
+    BenchSupport::report(QStringLiteral("peak memory before any screen"), before, QStringLiteral("MiB"));
+    BenchSupport::report(QStringLiteral("peak memory, every screen loaded"), BenchSupport::peakMemoryMiB(),
+                         QStringLiteral("MiB"), 0, QStringLiteral("<= 120 MB"));
+    return 0;
+}

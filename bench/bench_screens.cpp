@@ -1,0 +1,183 @@
+// How long the candidate waits on the screens that read the bank, against the floor of the same
+// work done by hand on the same bank: one keyed open plus one select, or one keyed update.
+//   bench_screens [runs] [questions ...]     (default: 5 runs over 58 and 100000 questions)
+#include "BenchSupport.h"
+#include "FixtureBank.h"
+#include "ScriptedPrompts.h"
+
+#include "ProgramScreens.h"
+#include "app/Look.h"
+#include "app/Screen.h"
+#include "app/Shell.h"
+#include "bank/BankConnection.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QPushButton>
+#include <QTextStream>
+
+using namespace BenchSupport;
+
+namespace {
+
+double elapsedMs(const QElapsedTimer &timer)
+{
+    return timer.nsecsElapsed() / 1e6;
+}
+
+// The floors, on the same file: a fresh keyed open with one select, and one update on an open connection.
+double openAndSelectMs(const QString &bank)
+{
+    QVector<double> samples;
+    for (int i = 0; i < 10; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        QString error;
+        auto connection = BankConnection::open(BankConnection::Access::ReadOnly, &error, bank);
+        SqlStatement select = connection ? connection->prepare(QStringLiteral("SELECT question FROM IIS_Exam1 WHERE ID = ?"), &error)
+                                         : SqlStatement();
+        if (!select.isValid() || !select.bind(1, 101) || select.step() != SqlStatement::Step::Row)
+            qFatal("floor select failed: %s", qPrintable(error));
+        samples << elapsedMs(timer);
+    }
+    return median(samples);
+}
+
+QVector<double> updateOneRowMs(const QString &bank)
+{
+    QString error;
+    auto connection = BankConnection::open(BankConnection::Access::ReadWrite, &error, bank);
+    if (!connection)
+        qFatal("floor open failed: %s", qPrintable(error));
+    SqlStatement update = connection->prepare(QStringLiteral("UPDATE IIS_Exam1 SET correctanswer1 = ? WHERE ID = ?"), &error);
+    QVector<double> samples;
+    for (int i = 0; i < 200; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        if (!update.run({i % 2, 101 + i % 50}, &error))
+            qFatal("floor update failed: %s", qPrintable(error));
+        samples << elapsedMs(timer);
+    }
+    connection->execute(QStringLiteral("UPDATE IIS_Exam1 SET correctanswer1 = 0"), &error);
+    return samples;
+}
+
+class Run final
+{
+public:
+    explicit Run(ScriptedPrompts &prompts) : m_shell(prompts)
+    {
+        registerProgramScreens(m_shell.screens());
+        m_shell.start();
+    }
+
+    QWidget *window(const char *screen)
+    {
+        Screen *s = m_shell.screens().find(QString::fromLatin1(screen));
+        return s ? s->window() : nullptr;
+    }
+    template<typename T>
+    T *control(const char *screen, const char *name)
+    {
+        QWidget *w = window(screen);
+        T *c = w ? w->findChild<T *>(QString::fromLatin1(name)) : nullptr;
+        if (!c)
+            qFatal("no %s on %s", name, screen);
+        return c;
+    }
+    // Clicks a button and waits until the screen that should follow has been painted.
+    double clickUntilPainted(const char *screen, const char *button, const char *next)
+    {
+        QPushButton *b = control<QPushButton>(screen, button);
+        QElapsedTimer timer;
+        timer.start();
+        b->click();
+        if (!waitPainted(window(next)))
+            qFatal("%s was not painted after %s", next, button);
+        return elapsedMs(timer);
+    }
+
+    Shell m_shell;
+};
+
+struct Figures {
+    QVector<double> start, next, answer, score, review;
+};
+
+void runOnce(ScriptedPrompts &prompts, int questions, Figures &f)
+{
+    Run run(prompts);
+    run.m_shell.values().ExamSelector = 1;
+    run.m_shell.screens().show(QStringLiteral("Dialog"));
+    QCoreApplication::processEvents();
+    f.start << run.clickUntilPainted("Dialog", "OKButton", "Form211");
+
+    const int steps = qMin(questions - 1, 200);
+    for (int i = 0; i < steps; ++i) {
+        QCheckBox *check = run.control<QCheckBox>("Form211", i % 2 ? "Check2" : "Check1");
+        check->setChecked(!check->isChecked());
+        QPushButton *next = run.control<QPushButton>("Form211", "cmdNextQ");
+        QElapsedTimer timer;
+        timer.start();
+        next->click();
+        f.next << elapsedMs(timer);
+    }
+    f.answer << run.clickUntilPainted("Form211", "Command1", "Form5");
+    run.m_shell.screens().show(QStringLiteral("Form211"));
+    f.score << run.clickUntilPainted("Form211", "cmdEndExam", "Form3");
+    f.review << run.clickUntilPainted("Form3", "CmdAnswers", "Form41");
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QUORVANE_BANK_PASSWORD"))
+        qputenv("QUORVANE_BANK_PASSWORD", "bench-key");
+    QApplication app(argc, argv);
+    Look::installFontSubstitutes();
+    QStringList args = app.arguments().mid(1);
+    const int runs = args.isEmpty() ? 5 : args.takeFirst().toInt();
+    QList<int> sizes;
+    for (const QString &a : args)
+        sizes << a.toInt();
+    if (sizes.isEmpty())
+        sizes = {58, 100000};
+
+    QTextStream out(stdout);
+    double startOf58 = 0;
+    for (int questions : sizes) {
+        FixtureBank bank(questions);
+        if (!bank.isValid())
+            qFatal("%s", qPrintable(bank.error()));
+        QDir::setCurrent(bank.folder());
+        const double openSelect = openAndSelectMs(bank.path());
+        const QVector<double> update = updateOneRowMs(bank.path());
+
+        Figures f;
+        ScriptedPrompts prompts;
+        for (int r = 0; r < runs; ++r)
+            runOnce(prompts, questions, f);
+
+        out << "\n== " << questions << " questions per exam, " << runs << " runs (milliseconds, medians) ==" << Qt::endl;
+        report(QStringLiteral("keyed open + one select (floor)"), openSelect, QStringLiteral("ms"));
+        report(QStringLiteral("OK -> question 1 painted"), median(f.start), QStringLiteral("ms"), openSelect, QStringLiteral("<= 1.2x"));
+        report(QStringLiteral("one keyed UPDATE (floor), median"), median(update), QStringLiteral("ms"));
+        report(QStringLiteral("Next Question with a tick, median"), median(f.next), QStringLiteral("ms"), 0, QStringLiteral("<= 1 ms"));
+        report(QStringLiteral("Next Question with a tick, 99th percentile"), percentile(f.next, 0.99), QStringLiteral("ms"), 0, QStringLiteral("<= 5 ms"));
+        report(QStringLiteral("Show Answer Now! -> answer painted"), median(f.answer), QStringLiteral("ms"), openSelect, QStringLiteral("<= 0.5x"));
+        report(QStringLiteral("End Exam -> score sheet painted"), median(f.score), QStringLiteral("ms"), openSelect,
+               questions > 58 ? QStringLiteral("<= 300 ms") : QStringLiteral("<= 0.5x"));
+        report(QStringLiteral("View Answers -> first missed question"), median(f.review), QStringLiteral("ms"), openSelect, QStringLiteral("<= 0.5x"));
+        if (questions == 58)
+            startOf58 = median(f.start);
+        else if (startOf58 > 0)
+            report(QStringLiteral("exam opened, against the 58-question bank"), median(f.start), QStringLiteral("ms"), startOf58, QStringLiteral("<= 1.5x"));
+        QDir::setCurrent(QDir::tempPath());
+    }
+    return 0;
+}
