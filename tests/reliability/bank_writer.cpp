@@ -35,7 +35,10 @@ int hold(const QString &bank, const QString &table)
 {
     QString error;
     auto connection = BankConnection::open(BankConnection::Access::ReadWrite, &error, bank);
-    if (!connection || !connection->execute(QStringLiteral("BEGIN"), &error)
+    // A cache of two pages makes the engine spill the change into the file before it commits,
+    // so the journal it leaves behind is one that must be rolled back.
+    if (!connection || !connection->execute(QStringLiteral("PRAGMA cache_size = 2"), &error)
+        || !connection->execute(QStringLiteral("BEGIN"), &error)
         || !connection->execute(QStringLiteral("UPDATE %1 SET correctanswer1 = 1, correctanswer2 = 1, "
                                                "correctanswer3 = 1, correctanswer4 = 1")
                                     .arg(BankSchema::quoted(table)),

@@ -201,7 +201,7 @@ void TestBadBanks::examStart_data()
     QTest::newRow("wrong password") << Damage::WrongPassword << QVariant() << "does not unlock it";
     for (int percent : {20, 50, 90})
         QTest::addRow("truncated to %d%%", percent) << Damage::Truncated << QVariant(percent) << "?";
-    for (int percent : {5, 10, 15, 20, 40, 70})
+    for (int percent : {2, 5, 9, 12, 40, 70})
         QTest::addRow("damaged page at %d%%", percent) << Damage::DamagedPage << QVariant(percent) << "?";
     QTest::newRow("missing table") << Damage::MissingTable << QVariant() << "has no table \"IIS_Exam1\"";
     QTest::newRow("missing mark column") << Damage::MissingMarkColumn << QVariant()
@@ -334,6 +334,7 @@ void TestBadBanks::readOnlyBank()
         if (child.exitCode() == 126 || child.exitCode() == 127)
             QSKIP(qPrintable(QStringLiteral("the user nobody cannot run this test program: %1").arg(QString::fromLocal8Bit(output))));
         QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, output.constData());
+        QVERIFY2(output.contains("PASS   : TestBadBanks::unprivilegedExamStart()"), output.constData());
     }
     QCOMPARE(fixture.yesCount(QStringLiteral("IIS_Exam1")), 0);
 }
