@@ -236,7 +236,8 @@ void TestBadBanks::examStart()
         return;
     }
     QVERIFY(!started);
-    QVERIFY(f.isVisible(QStringLiteral("Dialog"))); // the candidate can go back from there
+    QVERIFY(f.isVisible(QStringLiteral("Dialog")));
+    QVERIFY(f.isVisible(QStringLiteral("Form1"))); // nothing the candidate had on screen went
     const QString text = lastMessage(f);
     QVERIFY2(text.contains(QDir::toNativeSeparators(f.bank().folder())), qPrintable(text));
     if (message != QLatin1String("?"))
