@@ -1,22 +1,26 @@
-// How long a record view takes to open a response table, and to walk it, by table size.
-// A table view reads only row keys when it opens, so opening should not grow with the texts.
+// How long a record view takes to open a response table, and to walk it, by table size; and
+// what each screen's view costs to open in the order a run opens them, with a connection of
+// its own (each pays the key derivation) against the connections the views share.
 //   bench_recordview [rows ...]     (default: 58 1000 100000)
 #include "bank/BankConnection.h"
 #include "bank/BankSchema.h"
+#include "bank/ExamCatalogue.h"
 #include "bank/RecordView.h"
+#include "bank/Statements.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTextStream>
 
+#include <list>
+
 namespace {
 
 bool makeBank(const QString &path, int rows, QString *error)
 {
     auto bank = BankConnection::create(path, error);
-    if (!bank || !BankSchema::createQuestionTable(*bank, QStringLiteral("IIS_Exam1"), error)
-        || !bank->execute(QStringLiteral("BEGIN"), error))
+    if (!bank || !BankSchema::createTables(*bank, error) || !bank->execute(QStringLiteral("BEGIN"), error))
         return false;
     const QString filler = QString(400, u'x'); // question-sized texts
     for (int n = 1; n <= rows; ++n) {
@@ -27,8 +31,67 @@ bool makeBank(const QString &path, int rows, QString *error)
         r.explanation = filler;
         if (!BankSchema::insertQuestion(*bank, QStringLiteral("IIS_Exam1"), r, error))
             return false;
+        if (n <= 58) {
+            r.marks[n % 4] = true;
+            if (!BankSchema::insertQuestion(*bank, QStringLiteral("IIS_Exam11"), r, error))
+                return false;
+        }
     }
-    return bank->execute(QStringLiteral("COMMIT"), error);
+    return BankSchema::insertTestInformation(*bank, TestInformation{QStringLiteral("Bench"), {}, {}, {}, {}, 58}, error)
+           && bank->execute(QStringLiteral("COMMIT"), error);
+}
+
+double msSince(const QElapsedTimer &timer)
+{
+    return timer.nsecsElapsed() / 1e6;
+}
+
+// The views one exam run opens, in order: splash, exam screen, answer view, score sheet,
+// missed-question review, study review.
+struct ScreenView {
+    const char *screen;
+    QString table;     // or empty for a statement
+    QString statement;
+    RecordView::Access access;
+};
+
+QList<ScreenView> runOrder()
+{
+    return {{"frmSplash", BankSchema::testInformationTable(), {}, RecordView::Access::ReadOnly},
+            {"Form211", QStringLiteral("IIS_Exam1"), {}, RecordView::Access::Editable},
+            {"Form5", QStringLiteral("IIS_Exam11"), {}, RecordView::Access::ReadOnly},
+            {"Form3", {}, Statements::ScoreSheetQuery(1), RecordView::Access::ReadOnly},
+            {"Form41", {}, Statements::MissedReviewQuery(1), RecordView::Access::ReadOnly},
+            {"Form11", QStringLiteral("IIS_Exam11"), {}, RecordView::Access::ReadOnly}};
+}
+
+void perScreen(QTextStream &out, const QString &path)
+{
+    out << "screen\town_connection_ms\tshared_view_ms\n";
+    double ownTotal = 0, sharedTotal = 0;
+    std::list<RecordView> open; // screens stay loaded, so their views stay open
+    std::list<std::unique_ptr<BankConnection>> own;
+    for (const ScreenView &s : runOrder()) {
+        QString error;
+        QElapsedTimer timer;
+        timer.start();
+        // A connection of its own, as each view had: the key derivation is paid every time.
+        own.push_back(BankConnection::open(s.access == RecordView::Access::Editable ? BankConnection::Access::ReadWrite
+                                                                                    : BankConnection::Access::ReadOnly,
+                                           &error, path));
+        const double ownMs = msSince(timer);
+        timer.restart();
+        RecordView &view = open.emplace_back();
+        const bool opened = s.table.isEmpty() ? view.openQuery(s.statement, &error, path)
+                                              : view.openTable(s.table, s.access, &error, path);
+        const double sharedMs = msSince(timer);
+        if (!own.back() || !opened)
+            QTextStream(stderr) << error << Qt::endl;
+        ownTotal += ownMs;
+        sharedTotal += sharedMs;
+        out << s.screen << '\t' << QString::number(ownMs, 'f', 1) << '\t' << QString::number(sharedMs, 'f', 1) << '\n';
+    }
+    out << "total\t" << QString::number(ownTotal, 'f', 1) << '\t' << QString::number(sharedTotal, 'f', 1) << Qt::endl;
 }
 
 } // namespace
@@ -54,7 +117,7 @@ int main(int argc, char *argv[])
             QTextStream(stderr) << error << Qt::endl;
             return 1;
         }
-        // The open includes the key derivation that every open pays, whatever the size.
+        // The first open includes the key derivation, whatever the size.
         RecordView view;
         QElapsedTimer timer;
         timer.start();
@@ -62,7 +125,7 @@ int main(int argc, char *argv[])
             QTextStream(stderr) << error << Qt::endl;
             return 1;
         }
-        const double openMs = timer.nsecsElapsed() / 1e6;
+        const double openMs = msSince(timer);
         const int walk = qMin(rows, 5000);
         timer.restart();
         for (int i = 1; i < walk; ++i)
@@ -70,5 +133,16 @@ int main(int argc, char *argv[])
         const double nextUs = walk > 1 ? timer.nsecsElapsed() / 1e3 / (walk - 1) : 0;
         out << rows << '\t' << QString::number(openMs, 'f', 1) << '\t' << QString::number(nextUs, 'f', 1) << Qt::endl;
     }
+
+    // Opens per screen, over the shipped size; fresh bank, so no view shares a connection yet.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("orvex09.mdb"));
+    QString error;
+    if (!makeBank(path, 58, &error)) {
+        QTextStream(stderr) << error << Qt::endl;
+        return 1;
+    }
+    out << Qt::endl;
+    perScreen(out, path);
     return 0;
 }

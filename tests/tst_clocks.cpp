@@ -1,9 +1,11 @@
 #include "ShellFixture.h"
 
+#include "bank/BankConnection.h"
 #include "exam/ClockText.h"
 #include "exam/ExamScreen.h"
 #include "exam/ScreenClock.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
@@ -21,6 +23,7 @@ private slots:
     void pauseAndRestart();
     void pauseThenEndExamKeepsRestart();
     void timeRunsOutWhileHidden();
+    void timeOutWithAnUnsavedTickKeepsTheLabelTrue();
     void secondExamCountsOnItsOwn();
     void countUpPastTheOldLimit();
 
@@ -163,6 +166,32 @@ void TestClocks::timeRunsOutWhileHidden()
     exam->clock()->start();
     ticks(exam, 1);
     QCOMPARE(clockOf(f, QStringLiteral("Form211")), QStringLiteral("00:00:00"));
+}
+
+void TestClocks::timeOutWithAnUnsavedTickKeepsTheLabelTrue()
+{
+    ShellFixture f(3);
+    ExamScreen *exam = start(f, 2);
+    const QString s = QStringLiteral("Form212");
+    // Another program removes the question on show, so its tick cannot be stored at time-out.
+    QString error;
+    auto other = BankConnection::open(BankConnection::Access::ReadWrite, &error, f.bank().path());
+    QVERIFY(other && other->execute(QStringLiteral("DELETE FROM IIS_Exam2 WHERE ID = 101"), &error));
+    f.control<QCheckBox>(s, QStringLiteral("Check1"))->click();
+    ticks(exam, 5400);
+    QVERIFY2(f.prompts().asked.last().text.contains(QStringLiteral("was not saved")), qPrintable(f.prompts().asked.last().text));
+    QVERIFY(f.isVisible(s));
+    QVERIFY(!exam->clock()->isRunning());
+    auto *pause = f.control<QLabel>(s, QStringLiteral("LblPause"));
+    QCOMPARE(pause->text(), QStringLiteral("Restart Timer"));
+
+    // The label's first click restarts the clock, whose next tick tries to end the exam again.
+    QTest::mouseClick(pause, Qt::LeftButton);
+    QVERIFY(exam->clock()->isRunning());
+    QCOMPARE(pause->text(), QStringLiteral("Pause Timer"));
+    f.control<QCheckBox>(s, QStringLiteral("Check1"))->click(); // untick: nothing left to store
+    ticks(exam, 1);
+    QVERIFY(f.isVisible(QStringLiteral("Form3")));
 }
 
 void TestClocks::secondExamCountsOnItsOwn()

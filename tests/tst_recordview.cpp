@@ -20,6 +20,11 @@ private slots:
     void readOnlyViewNeverWrites();
     void failedWriteKeepsThePlace();
     void emptyAndMissingTables();
+    void moveIsAllOrNothing_data();
+    void moveIsAllOrNothing();
+    void badMarkFoundOnTheWay();
+    void destructionNeverWrites();
+    void viewsShareOneConnectionPerAccess();
 
 private:
     std::unique_ptr<FixtureBank> m_fixture;
@@ -170,6 +175,115 @@ void TestRecordView::emptyAndMissingTables()
     QVERIFY(!view.openTable(QStringLiteral("IIS_Exam9"), RecordView::Access::ReadOnly, &error, fixture.path()));
     QVERIFY2(error.contains(QStringLiteral("IIS_Exam9")), qPrintable(error));
     QVERIFY(!view.isOpen());
+}
+
+void TestRecordView::moveIsAllOrNothing_data()
+{
+    QTest::addColumn<bool>("ticked");
+    QTest::addColumn<RecordView::Failure>("failure");
+    QTest::newRow("nothing to write: the read fails") << false << RecordView::Failure::Read;
+    QTest::newRow("a tick to write: the write fails") << true << RecordView::Failure::Write;
+}
+
+void TestRecordView::moveIsAllOrNothing()
+{
+    QFETCH(bool, ticked);
+    QFETCH(RecordView::Failure, failure);
+    FixtureBank fixture(4);
+    BankConnection::setBusyTimeout(0); // another program's lock fails a move at once
+    QPlainTextEdit question;
+    QCheckBox check;
+    RecordView view;
+    view.bindText(&question, "plainText", QStringLiteral("question"));
+    view.bindMark(&check, QStringLiteral("correctanswer3"));
+    QString error;
+    QVERIFY(view.openTable(QStringLiteral("IIS_Exam1"), RecordView::Access::Editable, &error, fixture.path()));
+    BankConnection::setBusyTimeout(BankConnection::DefaultBusyTimeoutMs);
+    QVERIFY(view.moveNext());
+    check.setChecked(ticked);
+
+    auto other = BankConnection::open(BankConnection::Access::ReadWrite, &error, fixture.path());
+    QVERIFY(other && other->execute(QStringLiteral("BEGIN EXCLUSIVE"), &error));
+    QVERIFY(!view.moveNext());
+    QCOMPARE(view.lastFailure(), failure);
+    QVERIFY2(view.lastError().contains(fixture.path()), qPrintable(view.lastError()));
+    QCOMPARE(view.position(), 1);
+    QCOMPARE(view.value(QStringLiteral("ID")).toLongLong(), 102);
+    QCOMPARE(question.toPlainText(), QStringLiteral("Exam 1 question 2"));
+    QCOMPARE(check.isChecked(), ticked);
+    QCOMPARE(view.hasPendingMarks(), ticked);
+
+    QVERIFY(other->execute(QStringLiteral("COMMIT"), &error));
+    QVERIFY(view.moveNext());
+    QCOMPARE(view.value(QStringLiteral("ID")).toLongLong(), 103);
+    QCOMPARE(question.toPlainText(), QStringLiteral("Exam 1 question 3"));
+    QCOMPARE(fixture.mark(QStringLiteral("IIS_Exam1"), 102, 3), ticked ? 1 : 0);
+    QCOMPARE(fixture.yesCount(QStringLiteral("IIS_Exam1")), ticked ? 1 : 0);
+}
+
+void TestRecordView::badMarkFoundOnTheWay()
+{
+    // A bank made by another tool, changed by another program after the view opened.
+    FixtureBank fixture(3);
+    QString error;
+    QVERIFY2(fixture.unconstrain(QStringLiteral("IIS_Exam11"), &error), qPrintable(error));
+    QCheckBox check;
+    RecordView view;
+    view.bindMark(&check, QStringLiteral("correctanswer2"));
+    QVERIFY2(view.openTable(QStringLiteral("IIS_Exam11"), RecordView::Access::ReadOnly, &error, fixture.path()),
+             qPrintable(error));
+    QVERIFY(fixture.run({QStringLiteral("UPDATE IIS_Exam11 SET correctanswer2 = 'yes' WHERE ID = 102")}, &error));
+    QVERIFY(!view.moveNext());
+    QCOMPARE(view.lastFailure(), RecordView::Failure::Damaged);
+    QVERIFY2(view.lastError().contains(QStringLiteral("question 102 of the table \"IIS_Exam11\" holds \"yes\"")),
+             qPrintable(view.lastError()));
+    QCOMPARE(view.position(), 0);
+    QVERIFY(!view.checkMarks({QStringLiteral("correctanswer2")}, &error));
+}
+
+void TestRecordView::destructionNeverWrites()
+{
+    FixtureBank fixture(3);
+    QCheckBox check; // outlives the view, as a control made after it would
+    {
+        RecordView view;
+        view.bindMark(&check, QStringLiteral("correctanswer4"));
+        QString error;
+        QVERIFY(view.openTable(QStringLiteral("IIS_Exam2"), RecordView::Access::Editable, &error, fixture.path()));
+        check.setChecked(true);
+        QVERIFY(view.hasPendingMarks());
+    }
+    QCOMPARE(fixture.yesCount(QStringLiteral("IIS_Exam2")), 0);
+}
+
+void TestRecordView::viewsShareOneConnectionPerAccess()
+{
+    FixtureBank fixture(4);
+    QString error;
+    std::weak_ptr<BankConnection> reader = BankConnection::shared(BankConnection::Access::ReadOnly, &error, fixture.path());
+    QVERIFY(reader.expired()); // nobody holds it: closed at once
+    {
+        RecordView a, b, editable;
+        QCheckBox check;
+        editable.bindMark(&check, QStringLiteral("correctanswer1"));
+        QVERIFY(a.openTable(QStringLiteral("IIS_Exam1"), RecordView::Access::ReadOnly, &error, fixture.path()));
+        QVERIFY(b.openTable(QStringLiteral("iis_exam1"), RecordView::Access::ReadOnly, &error, fixture.path()));
+        QVERIFY(editable.openTable(QStringLiteral("IIS_Exam1"), RecordView::Access::Editable, &error, fixture.path()));
+        reader = BankConnection::shared(BankConnection::Access::ReadOnly, &error, fixture.path());
+        const auto writer = BankConnection::shared(BankConnection::Access::ReadWrite, &error, fixture.path());
+        QCOMPARE(reader.use_count(), 2); // a and b
+        QVERIFY(writer.get() != reader.lock().get());
+        // Each view keeps its own place.
+        QVERIFY(a.moveLast() && b.moveNext());
+        QCOMPARE(a.value(QStringLiteral("ID")).toLongLong(), 104);
+        QCOMPARE(b.value(QStringLiteral("ID")).toLongLong(), 102);
+        // The shared read-only connection refuses to write.
+        QVERIFY(!reader.lock()->execute(QStringLiteral("UPDATE IIS_Exam1 SET correctanswer1 = 1"), &error));
+        check.setChecked(true);
+        QVERIFY(editable.moveNext());
+        QCOMPARE(fixture.mark(QStringLiteral("IIS_Exam1"), 101, 1), 1);
+    }
+    QVERIFY(reader.expired()); // the last view closed it
 }
 
 QTEST_MAIN(TestRecordView)

@@ -42,6 +42,8 @@ private slots:
     void lifecycleHooks();
     void activateOnlyFromInsideTheProgram();
     void closeBoxUnloadsAndLastVisibleEndsTheRun();
+    void programHidingTheLastScreenEndsTheRun();
+    void lateActivationFromTheWindowManagerRunsNoActivate();
     void menusSetTheSelector();
 
 private:
@@ -148,6 +150,7 @@ void TestShell::activateOnlyFromInsideTheProgram()
 
     // The candidate clicks A while B is the program's active window.
     QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(b->window(), &activate); // the window manager has shown B
     QApplication::sendEvent(a->window(), &activate);
     QCOMPARE(a->activated, 2);
     // Another program had the focus, and A gets it back.
@@ -173,6 +176,53 @@ void TestShell::closeBoxUnloadsAndLastVisibleEndsTheRun()
     b->window()->close();
     QCOMPARE(ended.size(), 1); // a hidden screen does not keep the run alive
     QVERIFY(hidden->isLoaded());
+}
+
+void TestShell::programHidingTheLastScreenEndsTheRun()
+{
+    ShellFixture f(3);
+    QSignalSpy ended(&f.screens(), &ScreenRegistry::ended);
+    f.shell().start();
+    f.window(QStringLiteral("Form1"))->findChild<QAction *>(QStringLiteral("mnuExamsub1"))->trigger();
+    f.window(QStringLiteral("Form1"))->close();
+    QCoreApplication::processEvents();
+    QCOMPARE(ended.size(), 0); // the splash is still on the screen
+
+    // A handler may hide its screen before it shows the next: the run goes on.
+    f.screens().hide(QStringLiteral("frmSplash"));
+    f.screens().show(QStringLiteral("frmSplash"));
+    QCoreApplication::processEvents();
+    QCOMPARE(ended.size(), 0);
+
+    // A key closes the splash, the last screen on show: the run ends with the handler.
+    QTest::keyClick(f.window(QStringLiteral("frmSplash")), Qt::Key_Q);
+    QCoreApplication::processEvents();
+    QCOMPARE(ended.size(), 1);
+}
+
+void TestShell::lateActivationFromTheWindowManagerRunsNoActivate()
+{
+    ShellFixture f;
+    ProbeScreen *a = addProbe(f, QStringLiteral("A"));
+    ProbeScreen *b = addProbe(f, QStringLiteral("B"));
+    QCOMPARE(b->activated, 1);
+
+    // The window manager reports A active on its way to B, then B: one Show, one Activate.
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(a->window(), &activate);
+    QApplication::sendEvent(a->window(), &activate);
+    QApplication::sendEvent(b->window(), &activate);
+    QCOMPARE(a->activated, 1);
+    QCOMPARE(b->activated, 1);
+    QCOMPARE(f.screens().activeScreen(), b);
+    // From then on the candidate bringing A forward activates it.
+    QApplication::sendEvent(a->window(), &activate);
+    QCOMPARE(a->activated, 2);
+    // A screen hidden before the window manager caught up awaits nothing any more.
+    f.screens().show(QStringLiteral("B"));
+    f.screens().hide(QStringLiteral("B"));
+    QApplication::sendEvent(a->window(), &activate);
+    QCOMPARE(a->activated, 3);
 }
 
 void TestShell::menusSetTheSelector()

@@ -2,6 +2,7 @@
 
 #include "Look.h"
 #include "ProgramValues.h"
+#include "Screen.h"
 #include "ScreenRegistry.h"
 
 #include "bank/ExamCatalogue.h"
@@ -48,6 +49,8 @@ void InstructionsDialog::ok()
     if (!exam || exam->exam != values().ExamSelector)
         return;
     screens().show(exam->examScreen);
+    if (Screen *started = screens().find(exam->examScreen); !started || !started->isVisible())
+        return; // the exam could not start and has said why; the candidate stays where they were
     screens().hide(QStringLiteral("frmSplash"));
     screens().hide(QStringLiteral("Form1"));
 }

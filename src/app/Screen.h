@@ -42,6 +42,10 @@ protected:
     // The window is about to go; forget pointers into it.
     virtual void unloading() {}
 
+    // Called from load() when the screen cannot work (it has told the candidate why): the
+    // registry then unloads it instead of showing it.
+    void refuseToOpen() { m_refused = true; }
+
     ProgramValues &values() { return m_context.values; }
     ScreenRegistry &screens() { return m_context.screens; }
     UserPrompts &prompts() { return m_context.prompts; }
@@ -52,4 +56,5 @@ private:
     ScreenContext &m_context;
     QPointer<QWidget> m_window;
     bool m_initialized = false;
+    bool m_refused = false;
 };

@@ -58,9 +58,17 @@ void ScreenRegistry::show(const QString &name)
         screen->m_initialized = true;
         screen->initialize();
     }
-    if (!screen->isLoaded())
+    if (!screen->isLoaded()) {
         load(screen);
+        if (screen->m_refused) {
+            screen->m_refused = false;
+            unload(name);
+            return;
+        }
+    }
     QWidget *window = screen->window();
+    // A window that is already active gets no new activation from the window system.
+    m_awaited = window->isActiveWindow() ? nullptr : screen;
     window->show();
     window->raise();
     window->activateWindow();
@@ -75,14 +83,22 @@ void ScreenRegistry::makeActive(Screen *screen)
     screen->activate();
 }
 
+void ScreenRegistry::forget(Screen *screen)
+{
+    if (m_active == screen)
+        m_active = nullptr;
+    if (m_awaited == screen)
+        m_awaited = nullptr;
+    checkSoonForVisibleScreens();
+}
+
 void ScreenRegistry::hide(const QString &name)
 {
     Screen *screen = find(name);
     if (!screen || !screen->isLoaded())
         return;
     screen->window()->hide();
-    if (m_active == screen)
-        m_active = nullptr;
+    forget(screen);
 }
 
 void ScreenRegistry::unload(const QString &name)
@@ -99,8 +115,7 @@ void ScreenRegistry::unload(const QString &name)
     window->hide();
     window->deleteLater();
     screen->m_window = nullptr;
-    if (m_active == screen)
-        m_active = nullptr;
+    forget(screen);
 }
 
 void ScreenRegistry::end()
@@ -129,15 +144,29 @@ Screen *ScreenRegistry::screenOf(QObject *window) const
     return nullptr;
 }
 
-void ScreenRegistry::closedByCandidate(Screen *screen)
+void ScreenRegistry::checkSoonForVisibleScreens()
 {
-    unload(screen->name());
+    if (m_checkQueued || m_ended)
+        return;
+    m_checkQueued = true;
+    QMetaObject::invokeMethod(this, &ScreenRegistry::endIfNoneVisible, Qt::QueuedConnection);
+}
+
+void ScreenRegistry::endIfNoneVisible()
+{
+    m_checkQueued = false;
     // Hidden screens do not keep the run alive.
-    for (Screen *other : std::as_const(m_screens)) {
-        if (other->isVisible())
+    for (Screen *screen : std::as_const(m_screens)) {
+        if (screen->isVisible())
             return;
     }
     end();
+}
+
+void ScreenRegistry::closedByCandidate(Screen *screen)
+{
+    unload(screen->name());
+    endIfNoneVisible();
 }
 
 bool ScreenRegistry::eventFilter(QObject *watched, QEvent *event)
@@ -152,9 +181,15 @@ bool ScreenRegistry::eventFilter(QObject *watched, QEvent *event)
         return true;
     }
     if (event->type() == QEvent::WindowActivate) {
+        Screen *screen = screenOf(watched);
+        if (!screen)
+            return false;
+        // Until the screen last shown is reported active, other activations are stale.
+        if (m_awaited && m_awaited != screen)
+            return false;
+        m_awaited = nullptr;
         // Coming back from another program reactivates the same window: no Activate then.
-        if (Screen *screen = screenOf(watched))
-            makeActive(screen);
+        makeActive(screen);
     }
     return false;
 }

@@ -52,11 +52,20 @@ private:
     Screen *screenOf(QObject *window) const;
     void load(Screen *screen);
     void makeActive(Screen *screen);
+    void forget(Screen *screen);
     void closedByCandidate(Screen *screen);
+    // The run ends when no screen is visible any more; checked once the current handler is over,
+    // so that a handler may hide its screen before it shows the next one.
+    void checkSoonForVisibleScreens();
+    void endIfNoneVisible();
 
     ScreenContext *m_context = nullptr;
     QHash<QString, Factory> m_factories;
     QHash<QString, Screen *> m_screens; // owned; never released before the registry
     Screen *m_active = nullptr; // screens live as long as the registry
+    // The screen last shown, until the window system reports it active: activations of other
+    // windows that arrive meanwhile are the window manager catching up, not the candidate.
+    Screen *m_awaited = nullptr;
+    bool m_checkQueued = false;
     bool m_ended = false;
 };

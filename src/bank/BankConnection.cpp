@@ -7,10 +7,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 
 namespace {
 
-constexpr int BusyTimeoutMs = 5000;
+int g_busyTimeoutMs = BankConnection::DefaultBusyTimeoutMs;
 
 QString tr(const char *text)
 {
@@ -28,6 +29,29 @@ QString displayName(const QString &path)
     return QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
 }
 
+QString advice(int code)
+{
+    switch (code & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return tr("Another program is using the question bank. Close that program and try again.");
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+        return tr("Make sure that you may write to the file and to its folder, or copy the question bank "
+                  "into a folder of your own, and start the program again.");
+    case SQLITE_FULL:
+        return tr("The disk is full. Free some space and try again.");
+    case SQLITE_NOTADB:
+        return tr("If the settings file beside the program was changed, restore it; otherwise install a fresh "
+                  "copy of the question bank. Then start the program again.");
+    case SQLITE_CANTOPEN:
+        return tr("Make sure that the file and its folder can be read and written, and start the program again.");
+    default:
+        return tr("The file may be damaged. Install a fresh copy of the question bank and start the program again.");
+    }
+}
+
 // An encrypted bank has no plain header and fills whole pages; anything else is not a bank.
 bool looksLikeEncryptedBank(const QString &path)
 {
@@ -40,6 +64,13 @@ bool looksLikeEncryptedBank(const QString &path)
     return !file.read(16).startsWith("SQLite format 3");
 }
 
+// The shared connections of this run, by file and access mode; each closes with its last user.
+QHash<QString, std::weak_ptr<BankConnection>> &sharedConnections()
+{
+    static QHash<QString, std::weak_ptr<BankConnection>> connections;
+    return connections;
+}
+
 } // namespace
 
 BankConnection::BankConnection(DatabaseHandle db, QString path, Access access)
@@ -47,21 +78,83 @@ BankConnection::BankConnection(DatabaseHandle db, QString path, Access access)
 {
 }
 
+void BankConnection::setBusyTimeout(int milliseconds)
+{
+    g_busyTimeoutMs = milliseconds;
+}
+
+int BankConnection::busyTimeout()
+{
+    return g_busyTimeoutMs;
+}
+
+QString BankConnection::describe(const QString &path, const QString &problem, int code)
+{
+    return tr("The question bank %1 %2\n\n%3").arg(displayName(path), problem, advice(code));
+}
+
+QString BankConnection::reason(const QString &why, int code) const
+{
+    return tr("%1 (the question bank is the file %2).\n\n%3").arg(why, displayName(m_path), advice(code));
+}
+
+QString BankConnection::describe(const QString &problem, int code) const
+{
+    return describe(m_path, problem, code);
+}
+
 std::unique_ptr<BankConnection> BankConnection::open(Access access, QString *error, const QString &path)
 {
     const QString file = path.isEmpty() ? QString::fromLatin1(FileName) : path;
     const QFileInfo info(file);
     if (!info.exists()) {
-        setError(error, tr("The question bank \"%1\" was not found in the folder %2.")
+        setError(error, tr("The question bank \"%1\" was not found in the folder %2.\n\n"
+                           "Install the question bank again, or start the program in the folder that holds it.")
                             .arg(info.fileName(), QDir::toNativeSeparators(info.absolutePath())));
         return nullptr;
     }
     if (!info.isFile() || !looksLikeEncryptedBank(file)) {
-        setError(error, tr("The file %1 is not a question bank.").arg(displayName(file)));
+        setError(error, describe(file, tr("is not a question bank."), SQLITE_NOTADB));
         return nullptr;
     }
-    const int flags = access == Access::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
-    return openKeyed(file, flags, access, error);
+    if (access == Access::ReadWrite)
+        return openKeyed(file, SQLITE_OPEN_READWRITE, access, error);
+
+    // Read-only views open the file for writing but refuse writes themselves, so that a journal
+    // left by a killed writer can be rolled back. A file nobody may write is opened read-only.
+    int code = SQLITE_OK;
+    QString firstError;
+    if (auto connection = openKeyed(file, SQLITE_OPEN_READWRITE, access, &firstError, &code)) {
+        QString why;
+        if (connection->execute(QStringLiteral("PRAGMA query_only = 1"), &why))
+            return connection;
+        setError(error, connection->describe(tr("could not be opened: %1").arg(why), connection->errorCode()));
+        return nullptr;
+    }
+    const int primary = code & 0xff;
+    if (primary != SQLITE_CANTOPEN && primary != SQLITE_READONLY && primary != SQLITE_PERM) {
+        setError(error, firstError);
+        return nullptr;
+    }
+    return openKeyed(file, SQLITE_OPEN_READONLY, access, error);
+}
+
+std::shared_ptr<BankConnection> BankConnection::shared(Access access, QString *error, const QString &path)
+{
+    const QString file = path.isEmpty() ? QString::fromLatin1(FileName) : path;
+    const QFileInfo info(file);
+    const QString key = (info.exists() ? info.canonicalFilePath() : info.absoluteFilePath())
+                        + (access == Access::ReadOnly ? QStringLiteral("|r") : QStringLiteral("|w"));
+    auto &connections = sharedConnections();
+    // A file that was removed or replaced since is opened afresh.
+    if (std::shared_ptr<BankConnection> connection = connections.value(key).lock(); connection && info.exists())
+        return connection;
+    std::shared_ptr<BankConnection> connection = open(access, error, path);
+    if (connection)
+        connections.insert(key, connection);
+    else
+        connections.remove(key);
+    return connection;
 }
 
 std::unique_ptr<BankConnection> BankConnection::create(const QString &path, QString *error)
@@ -74,7 +167,7 @@ std::unique_ptr<BankConnection> BankConnection::create(const QString &path, QStr
 }
 
 std::unique_ptr<BankConnection> BankConnection::openKeyed(const QString &path, int flags, Access access,
-                                                          QString *error)
+                                                          QString *error, int *code)
 {
     const std::optional<QString> password = BankSettings::password(error);
     if (!password)
@@ -83,19 +176,22 @@ std::unique_ptr<BankConnection> BankConnection::openKeyed(const QString &path, i
     sqlite3 *raw = nullptr;
     const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &raw, flags, nullptr);
     DatabaseHandle db(raw);
+    if (code)
+        *code = rc;
     if (rc != SQLITE_OK) {
-        setError(error, tr("The question bank %1 could not be opened: %2")
-                            .arg(displayName(path),
-                                 QString::fromUtf8(raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc))));
+        setError(error, describe(path, tr("could not be opened: %1")
+                                           .arg(QString::fromUtf8(raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc))),
+                                 rc));
         return nullptr;
     }
     const QByteArray key = password->toUtf8();
     if (sqlite3_key(db.get(), key.constData(), int(key.size())) != SQLITE_OK) {
-        setError(error, tr("The question bank %1 could not be unlocked.").arg(displayName(path)));
+        setError(error, describe(path, tr("could not be unlocked."), SQLITE_NOTADB));
         return nullptr;
     }
-    if (sqlite3_busy_timeout(db.get(), BusyTimeoutMs) != SQLITE_OK) {
-        setError(error, QString::fromUtf8(sqlite3_errmsg(db.get())));
+    if (sqlite3_busy_timeout(db.get(), g_busyTimeoutMs) != SQLITE_OK) {
+        setError(error, describe(path, tr("could not be opened: %1").arg(QString::fromUtf8(sqlite3_errmsg(db.get()))),
+                                 sqlite3_errcode(db.get())));
         return nullptr;
     }
 
@@ -105,14 +201,16 @@ std::unique_ptr<BankConnection> BankConnection::openKeyed(const QString &path, i
     SqlStatement proof = connection->prepare(QStringLiteral("SELECT count(*) FROM sqlite_master"), &proofError);
     const bool proved = proof.isValid() && proof.step() == SqlStatement::Step::Row;
     if (!proved) {
-        const int code = sqlite3_errcode(connection->m_db.get());
-        if (code == SQLITE_NOTADB)
-            setError(error, tr("The question bank %1 could not be opened: the password in the settings "
-                               "does not unlock it, or the file is not a question bank.")
-                                .arg(displayName(path)));
+        const int failed = connection->errorCode();
+        if (code)
+            *code = failed;
+        if ((failed & 0xff) == SQLITE_NOTADB)
+            setError(error, describe(path, tr("could not be opened: the password in the settings does not unlock it, "
+                                              "or the file is not a question bank."),
+                                     failed));
         else
-            setError(error, tr("The question bank %1 could not be read: %2")
-                                .arg(displayName(path), proof.isValid() ? proof.errorString() : proofError));
+            setError(error, describe(path, tr("could not be read: %1").arg(proof.isValid() ? proof.errorString() : proofError),
+                                     failed));
         return nullptr;
     }
     return connection;
@@ -150,4 +248,14 @@ bool BankConnection::execute(const QString &text, QString *error)
 int BankConnection::changes() const
 {
     return sqlite3_changes(m_db.get());
+}
+
+int BankConnection::errorCode() const
+{
+    return sqlite3_extended_errcode(m_db.get());
+}
+
+bool BankConnection::isWritable() const
+{
+    return sqlite3_db_readonly(m_db.get(), "main") == 0;
 }

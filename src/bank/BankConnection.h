@@ -12,16 +12,28 @@ class BankConnection final
     Q_DISABLE_COPY_MOVE(BankConnection)
 
 public:
+    // ReadOnly connections refuse every write (query_only), yet can still roll back a journal
+    // left by a program that was killed while writing; only a file that cannot be written at
+    // all is opened with the engine's read-only flag.
     enum class Access { ReadOnly, ReadWrite };
 
     static constexpr const char *FileName = "orvex09.mdb";
+    static constexpr int DefaultBusyTimeoutMs = 5000;
 
     // Opens an existing bank (never creates one) and proves the password by reading it.
     // An empty path means the bank's file name in the working directory.
     static std::unique_ptr<BankConnection> open(Access access, QString *error,
                                                 const QString &path = QString());
+    // The one connection of this access mode to this file that every record view shares, so the
+    // key is derived once and not on every screen. It closes when its last user lets it go.
+    static std::shared_ptr<BankConnection> shared(Access access, QString *error,
+                                                  const QString &path = QString());
     // Makes a new, empty encrypted bank file; for the bank tool and test fixtures.
     static std::unique_ptr<BankConnection> create(const QString &path, QString *error);
+
+    // How long a connection opened from now on waits for another program's lock.
+    static void setBusyTimeout(int milliseconds);
+    static int busyTimeout();
 
     ~BankConnection() = default;
 
@@ -30,14 +42,25 @@ public:
     // Runs one statement that returns no rows.
     bool execute(const QString &text, QString *error);
     int changes() const;
+    // The engine's result code of the last failed call on this connection.
+    int errorCode() const;
+    // False when the engine itself opened the file read-only (the file cannot be written).
+    bool isWritable() const;
 
     Access access() const { return m_access; }
     QString path() const { return m_path; }
 
+    // A message about this bank for the candidate: what went wrong, with the file's name, and
+    // what the candidate can do about it. `code` is the engine's result code, if any.
+    QString describe(const QString &problem, int code = 0) const;
+    static QString describe(const QString &path, const QString &problem, int code);
+    // The same, for a message that already says what failed: the reason, the file, the advice.
+    QString reason(const QString &why, int code) const;
+
 private:
     BankConnection(DatabaseHandle db, QString path, Access access);
     static std::unique_ptr<BankConnection> openKeyed(const QString &path, int flags, Access access,
-                                                     QString *error);
+                                                     QString *error, int *code = nullptr);
 
     DatabaseHandle m_db;
     QString m_path;

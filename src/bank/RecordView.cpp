@@ -2,6 +2,25 @@
 
 #include "BankSchema.h"
 
+#include <QRegularExpression>
+
+namespace {
+
+// Yes or No as the scoring statement compares them; anything else would show one thing and
+// be scored as another.
+bool isMark(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::LongLong:
+    case QMetaType::Double:
+        return value.toDouble() == 0.0 || value.toDouble() == 1.0;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
 RecordView::RecordView(QObject *parent)
     : QObject(parent)
 {
@@ -9,31 +28,38 @@ RecordView::RecordView(QObject *parent)
 
 RecordView::~RecordView()
 {
-    close();
+    reset();
 }
 
-bool RecordView::fail(const QString &message, QString *error)
+bool RecordView::fail(Failure failure, const QString &message, QString *error)
 {
+    m_lastFailure = failure;
     m_lastError = message;
     if (error)
         *error = message;
     return false;
 }
 
-bool RecordView::failOpen(const QString &message, QString *error)
+bool RecordView::failOpen(Failure failure, const QString &message, QString *error)
 {
     reset();
-    return fail(message, error);
+    return fail(failure, message, error);
+}
+
+QString RecordView::engineProblem(const QString &what, const SqlStatement &statement) const
+{
+    return m_bank->describe(tr("%1: %2").arg(what, statement.errorString()), statement.errorCode());
 }
 
 void RecordView::reset()
 {
-    m_rowReader = SqlStatement();
+    m_rowReader = SqlStatement(); // before the connection it belongs to
     m_bank.reset();
     m_table.clear();
     m_keys.clear();
     m_rows.clear();
     m_current.clear();
+    m_currentPlace = -1;
     m_columns.clear();
     m_columnIndex.clear();
     m_size = 0;
@@ -49,7 +75,7 @@ bool RecordView::close(QString *error)
     return written;
 }
 
-bool RecordView::loadColumns(SqlStatement &statement)
+void RecordView::loadColumns(SqlStatement &statement)
 {
     const int count = statement.columnCount();
     QHash<QString, int> bareCount;
@@ -64,7 +90,22 @@ bool RecordView::loadColumns(SqlStatement &statement)
         m_columns << name;
         m_columnIndex.insert(name.toLower(), c);
     }
-    return true;
+}
+
+bool RecordView::checkBindings(QString *error)
+{
+    QStringList marks;
+    for (const Binding &binding : std::as_const(m_bindings)) {
+        if (!binding.control)
+            continue;
+        if (!hasField(binding.field))
+            return fail(Failure::Damaged,
+                        m_bank->describe(tr("is damaged: its table \"%1\" has no column \"%2\".").arg(m_table, binding.field)),
+                        error);
+        if (binding.mark)
+            marks << binding.field;
+    }
+    return marks.isEmpty() || checkMarks(marks, error);
 }
 
 bool RecordView::openTable(const QString &table, Access access, QString *error, const QString &bankPath)
@@ -77,35 +118,40 @@ bool RecordView::openTable(const QString &table, Access access, QString *error, 
         QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"),
         &message);
     if (!exists.isValid() || !exists.bind(1, table))
-        return failOpen(message, error);
+        return failOpen(Failure::Open, m_bank->describe(tr("could not be read: %1").arg(message), m_bank->errorCode()), error);
     const SqlStatement::Step found = exists.step();
-    exists.reset();
     if (found != SqlStatement::Step::Row) {
         const QString why = found == SqlStatement::Step::Error
-                                ? exists.errorString()
-                                : tr("The question bank has no table \"%1\".").arg(table);
-        return failOpen(why, error);
+                                ? engineProblem(tr("could not be read"), exists)
+                                : m_bank->describe(tr("is damaged: it has no table \"%1\".").arg(table));
+        exists.reset();
+        return failOpen(found == SqlStatement::Step::Error ? Failure::Open : Failure::Damaged, why, error);
     }
+    exists.reset();
 
     m_table = table;
     m_rowReader = m_bank->prepare(
         QStringLiteral("SELECT * FROM %1 WHERE rowid = ?").arg(BankSchema::quoted(table)), &message);
     if (!m_rowReader.isValid())
-        return failOpen(message, error);
+        return failOpen(Failure::Open, m_bank->describe(tr("could not be read: %1").arg(message), m_bank->errorCode()), error);
     loadColumns(m_rowReader);
+    if (!checkBindings(&message))
+        return failOpen(m_lastFailure, message, error);
 
     const QString order = hasField(QStringLiteral("ID")) ? QStringLiteral("ID") : QStringLiteral("rowid");
     SqlStatement keys = m_bank->prepare(
         QStringLiteral("SELECT rowid FROM %1 ORDER BY %2").arg(BankSchema::quoted(table), order), &message);
     if (!keys.isValid())
-        return failOpen(message, error);
+        return failOpen(Failure::Open, m_bank->describe(tr("could not be read: %1").arg(message), m_bank->errorCode()), error);
     SqlStatement::Step step;
     while ((step = keys.step()) == SqlStatement::Step::Row)
         m_keys.append(keys.value(0).toLongLong());
     if (step == SqlStatement::Step::Error)
-        return failOpen(keys.errorString(), error);
+        return failOpen(Failure::Open, engineProblem(tr("could not be read"), keys), error);
     keys.reset();
 
+    if (access == Access::Editable && !proveWritable(&message))
+        return failOpen(Failure::NotWritable, message, error);
     return standOnFirst(m_keys.size(), error);
 }
 
@@ -117,7 +163,7 @@ bool RecordView::openQuery(const QString &statement, QString *error, const QStri
 
     SqlStatement query = m_bank->prepare(statement, &message);
     if (!query.isValid())
-        return failOpen(message, error);
+        return failOpen(Failure::Open, m_bank->describe(tr("could not be read: %1").arg(message), m_bank->errorCode()), error);
     loadColumns(query);
     SqlStatement::Step step;
     while ((step = query.step()) == SqlStatement::Step::Row) {
@@ -127,7 +173,7 @@ bool RecordView::openQuery(const QString &statement, QString *error, const QStri
         m_rows.append(std::move(row));
     }
     if (step == SqlStatement::Step::Error)
-        return failOpen(query.errorString(), error);
+        return failOpen(Failure::Open, engineProblem(tr("could not be read"), query), error);
     query.reset();
 
     return standOnFirst(m_rows.size(), error);
@@ -135,47 +181,141 @@ bool RecordView::openQuery(const QString &statement, QString *error, const QStri
 
 bool RecordView::connectBank(Access access, const QString &bankPath, QString *error)
 {
+    // A change of source is a close path: the old record's ticks are stored first.
     close();
     m_access = access;
+    m_lastFailure = Failure::None;
     QString message;
-    m_bank = BankConnection::open(access == Access::Editable ? BankConnection::Access::ReadWrite
-                                                             : BankConnection::Access::ReadOnly,
-                                  &message, bankPath);
-    return m_bank || fail(message, error);
+    m_bank = BankConnection::shared(access == Access::Editable ? BankConnection::Access::ReadWrite
+                                                               : BankConnection::Access::ReadOnly,
+                                    &message, bankPath);
+    return m_bank || fail(Failure::Open, message, error);
+}
+
+bool RecordView::proveWritable(QString *error)
+{
+    if (!m_bank->isWritable())
+        return fail(Failure::NotWritable, m_bank->reason(tr("the file is write-protected"), SQLITE_READONLY), error);
+    QString field;
+    for (const Binding &binding : std::as_const(m_bindings)) {
+        if (binding.mark && binding.control) {
+            field = m_columns.at(columnIndex(binding.field));
+            break;
+        }
+    }
+    if (field.isEmpty() || m_keys.isEmpty())
+        return true; // nothing this view holds could ever be written
+    // Change one mark inside a transaction that is always rolled back: the engine then has to
+    // take the write lock and create its journal beside the file, as every real write will.
+    QString why;
+    if (!m_bank->execute(QStringLiteral("BEGIN IMMEDIATE"), &why))
+        return fail(Failure::NotWritable, m_bank->reason(why, m_bank->errorCode()), error);
+    SqlStatement touch = m_bank->prepare(QStringLiteral("UPDATE %1 SET %2 = CASE WHEN %2 = 1 THEN 0 ELSE 1 END WHERE rowid = ?")
+                                             .arg(BankSchema::quoted(m_table), BankSchema::quoted(field)),
+                                         &why);
+    const bool touched = touch.isValid() && touch.run({m_keys.first()}, &why);
+    const int code = m_bank->errorCode();
+    touch = SqlStatement();
+    QString rollbackError;
+    const bool rolledBack = m_bank->execute(QStringLiteral("ROLLBACK"), &rollbackError);
+    if (!touched)
+        return fail(Failure::NotWritable, m_bank->reason(why, code), error);
+    return rolledBack || fail(Failure::NotWritable, m_bank->reason(rollbackError, m_bank->errorCode()), error);
+}
+
+bool RecordView::checkMarks(const QStringList &fields, QString *error)
+{
+    if (m_table.isEmpty() || !m_bank)
+        return true;
+    // A table made by our own tool refuses anything but 0 and 1 in its marks; only other banks
+    // need their rows read.
+    QString message;
+    SqlStatement schema = m_bank->prepare(
+        QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"), &message);
+    QString definition;
+    if (schema.isValid() && schema.bind(1, m_table) && schema.step() == SqlStatement::Step::Row)
+        definition = schema.value(0).toString().toLower().remove(QRegularExpression(QStringLiteral("[\\s\"]")));
+    schema.reset();
+
+    QStringList unchecked;
+    QStringList conditions;
+    for (const QString &field : fields) {
+        const int c = columnIndex(field);
+        if (c < 0)
+            continue;
+        const QString name = m_columns.at(c);
+        const QString guarded = QStringLiteral("%1integernotnulldefault0check(%1in(0,1))").arg(name.toLower());
+        if (definition.contains(guarded))
+            continue;
+        unchecked << name;
+        conditions << QStringLiteral("NOT (typeof(%1) IN ('integer', 'real') AND %1 IN (0, 1))").arg(BankSchema::quoted(name));
+    }
+    if (unchecked.isEmpty())
+        return true;
+
+    const QString id = hasField(QStringLiteral("ID")) ? QStringLiteral("ID") : QStringLiteral("rowid");
+    SqlStatement bad = m_bank->prepare(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 ORDER BY %1 LIMIT 1")
+                                           .arg(id, unchecked.join(u", "), BankSchema::quoted(m_table),
+                                                conditions.join(QStringLiteral(" OR "))),
+                                       &message);
+    if (!bad.isValid())
+        return fail(Failure::Open, m_bank->describe(tr("could not be read: %1").arg(message), m_bank->errorCode()), error);
+    const SqlStatement::Step step = bad.step();
+    if (step == SqlStatement::Step::Error)
+        return fail(Failure::Open, engineProblem(tr("could not be read"), bad), error);
+    if (step == SqlStatement::Step::Done)
+        return true;
+    for (int k = 0; k < unchecked.size(); ++k) {
+        if (!isMark(bad.value(k + 1)))
+            return fail(Failure::Damaged, markProblem(bad.value(0), unchecked.at(k), bad.value(k + 1)), error);
+    }
+    return fail(Failure::Damaged, markProblem(bad.value(0), unchecked.first(), bad.value(1)), error);
+}
+
+QString RecordView::markProblem(const QVariant &id, const QString &field, const QVariant &mark) const
+{
+    const QString shown = mark.isNull() ? tr("no value") : QStringLiteral("\"%1\"").arg(mark.toString());
+    return m_bank->describe(tr("is damaged: question %1 of the table \"%2\" holds %3 in \"%4\", which is neither "
+                               "Yes nor No.")
+                                .arg(id.toString(), m_table, shown, field));
 }
 
 bool RecordView::standOnFirst(qsizetype size, QString *error)
 {
     m_size = size;
     m_position = -1;
-    return m_size == 0 || moveTo(0) || fail(m_lastError, error);
+    if (m_size == 0 || moveTo(0))
+        return true;
+    const Failure failure = m_lastFailure;
+    const QString message = m_lastError;
+    return failOpen(failure == Failure::Read ? Failure::Open : failure, message, error);
 }
 
 bool RecordView::moveFirst()
 {
     if (m_size == 0)
-        return fail(tr("There is no current record."), nullptr);
+        return fail(Failure::Read, tr("There is no current record."));
     return moveTo(0);
 }
 
 bool RecordView::moveLast()
 {
     if (m_size == 0)
-        return fail(tr("There is no current record."), nullptr);
+        return fail(Failure::Read, tr("There is no current record."));
     return moveTo(m_size - 1);
 }
 
 bool RecordView::moveNext()
 {
     if (isAfterLast())
-        return fail(tr("There is no current record."), nullptr);
+        return fail(Failure::Read, tr("There is no current record."));
     return moveTo(m_position + 1);
 }
 
 bool RecordView::movePrevious()
 {
     if (isBeforeFirst())
-        return fail(tr("There is no current record."), nullptr);
+        return fail(Failure::Read, tr("There is no current record."));
     return moveTo(m_position - 1);
 }
 
@@ -183,34 +323,51 @@ bool RecordView::moveTo(qsizetype position)
 {
     if (!writePending())
         return false;
-    m_position = position;
-    m_current.clear();
-    if (!hasCurrent())
+    if (position < 0 || position >= m_size) {
+        m_position = position;
         return true;
-    if (!readCurrent())
-        return false;
+    }
+    // Stepping back from past an end onto the record just left needs no read.
+    if (hasCurrent() || position != m_currentPlace) {
+        QVector<QVariant> row;
+        if (!readRow(position, &row))
+            return false;
+        m_current = std::move(row);
+    }
+    m_position = position;
+    m_currentPlace = position;
     showCurrent();
     return true;
 }
 
-bool RecordView::readCurrent()
+bool RecordView::readRow(qsizetype position, QVector<QVariant> *row)
 {
     if (m_table.isEmpty()) {
-        m_current = m_rows.at(m_position);
+        *row = m_rows.at(position);
         return true;
     }
-    if (!m_rowReader.bind(1, m_keys.at(m_position)))
-        return fail(m_rowReader.errorString(), nullptr);
+    if (!m_rowReader.bind(1, m_keys.at(position)))
+        return fail(Failure::Read, engineProblem(tr("could not be read"), m_rowReader));
     const SqlStatement::Step step = m_rowReader.step();
     if (step == SqlStatement::Step::Row) {
-        m_current.resize(m_columns.size());
+        row->resize(m_columns.size());
         for (int c = 0; c < m_columns.size(); ++c)
-            m_current[c] = m_rowReader.value(c);
+            (*row)[c] = m_rowReader.value(c);
     }
-    const QString why = step == SqlStatement::Step::Error ? m_rowReader.errorString()
-                                                          : tr("The record is no longer in the question bank.");
+    const QString why = step == SqlStatement::Step::Error
+                            ? engineProblem(tr("could not be read"), m_rowReader)
+                            : m_bank->describe(tr("no longer holds this question."));
     m_rowReader.reset();
-    return step == SqlStatement::Step::Row || fail(why, nullptr);
+    if (step != SqlStatement::Step::Row)
+        return fail(Failure::Read, why);
+    const int idColumn = columnIndex(QStringLiteral("ID"));
+    for (const Binding &binding : std::as_const(m_bindings)) {
+        const int c = columnIndex(binding.field);
+        if (binding.mark && binding.control && c >= 0 && !isMark(row->at(c)))
+            return fail(Failure::Damaged, markProblem(idColumn >= 0 ? row->at(idColumn) : QVariant(m_keys.at(position)),
+                                                      m_columns.at(c), row->at(c)));
+    }
+    return true;
 }
 
 void RecordView::showCurrent()
@@ -294,9 +451,9 @@ bool RecordView::writePending(QString *error)
                                               .arg(BankSchema::quoted(m_table), assignments.join(u", ")),
                                           &message);
     if (!update.isValid() || !update.run(values, &message))
-        return fail(message, error);
+        return fail(Failure::Write, m_bank->describe(tr("could not be written: %1").arg(message), m_bank->errorCode()), error);
     if (m_bank->changes() != 1)
-        return fail(tr("The record is no longer in the question bank."), error);
+        return fail(Failure::Write, m_bank->describe(tr("no longer holds this question.")), error);
     for (const auto &[column, ticked] : written)
         m_current[column] = qlonglong(ticked);
     return true;

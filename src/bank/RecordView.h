@@ -14,6 +14,7 @@
 // A screen's cursor over a table (ascending ID order) or over a statement's rows, with the
 // screen's controls bound to fields of the current record. A table view keeps only the row
 // keys and reads the current row when it gets there, so a large table opens at once.
+// Views of one access mode on one bank share a connection; each keeps its own place.
 class RecordView final : public QObject
 {
     Q_OBJECT
@@ -21,12 +22,25 @@ class RecordView final : public QObject
 
 public:
     enum class Access { ReadOnly, Editable };
+    // What the last failed call could not do.
+    enum class Failure {
+        None,
+        Open,        // the bank or the table could not be opened
+        Damaged,     // the bank is not as the program needs it (a missing column, a bad mark)
+        NotWritable, // an editable view's table cannot be written
+        Read,        // a move could not read the record it was going to
+        Write,       // the changed marks of the current record could not be stored
+    };
+    Q_ENUM(Failure)
 
     explicit RecordView(QObject *parent = nullptr);
+    // Destruction never writes: pending marks are stored only by a move, writePending or close.
     ~RecordView() override;
 
     // Open on a whole table, or on a statement's rows (always read-only). The view then stands
-    // on its first record. On failure the view is empty and the error says why.
+    // on its first record. On failure the view is empty and the error says why. A table view
+    // checks that every bound field exists and that every bound mark is Yes or No; an editable
+    // view also proves that its table can be written.
     bool openTable(const QString &table, Access access, QString *error, const QString &bankPath = {});
     bool openQuery(const QString &statement, QString *error, const QString &bankPath = {});
     // Writes pending marks, then drops the connection. False when the write failed.
@@ -34,8 +48,10 @@ public:
     bool isOpen() const { return m_bank != nullptr; }
     Access access() const { return m_access; }
 
-    // Moves. A move that leaves a record first writes its changed marks; when that write fails
-    // the view stays where it was and the move returns false with lastError().
+    // Moves are all or nothing: the changed marks of the current record are written first, then
+    // the new record is read, and only then do the place, the record and the bound controls
+    // change. A failed move returns false with lastError() and lastFailure() and leaves the view
+    // where it was (marks that were written stay written).
     bool moveFirst();
     bool moveLast();
     bool moveNext();
@@ -63,7 +79,11 @@ public:
     // Stores the changed marks of the current record without moving.
     bool writePending(QString *error = nullptr);
 
+    // Checks that every row of the view's table holds Yes or No in each of these mark fields.
+    bool checkMarks(const QStringList &fields, QString *error = nullptr);
+
     QString lastError() const { return m_lastError; }
+    Failure lastFailure() const { return m_lastFailure; }
 
 private:
     struct Binding {
@@ -77,25 +97,33 @@ private:
     bool connectBank(Access access, const QString &bankPath, QString *error);
     // The view holds `size` records now; it stands on the first, if any.
     bool standOnFirst(qsizetype size, QString *error);
-    bool loadColumns(SqlStatement &statement);
+    void loadColumns(SqlStatement &statement);
+    bool checkBindings(QString *error);
+    bool proveWritable(QString *error);
     bool moveTo(qsizetype position);
-    bool readCurrent();
+    bool readRow(qsizetype position, QVector<QVariant> *row);
     void showCurrent();
     int columnIndex(const QString &field) const;
-    bool fail(const QString &message, QString *error);
-    bool failOpen(const QString &message, QString *error);
+    QString markProblem(const QVariant &id, const QString &field, const QVariant &mark) const;
+    QString engineProblem(const QString &what, const SqlStatement &statement) const;
+    bool fail(Failure failure, const QString &message, QString *error = nullptr);
+    bool failOpen(Failure failure, const QString &message, QString *error);
 
-    std::unique_ptr<BankConnection> m_bank;
+    std::shared_ptr<BankConnection> m_bank;
     Access m_access = Access::ReadOnly;
     QString m_table;
     SqlStatement m_rowReader; // table views: reads one row by key
     QVector<qint64> m_keys;   // table views
     QVector<QVector<QVariant>> m_rows; // statement views
     QVector<QVariant> m_current;
+    // The place whose row m_current holds. Off either end it still holds the row just left,
+    // so that stepping back onto it cannot fail.
+    qsizetype m_currentPlace = -1;
     QStringList m_columns;
     QHash<QString, int> m_columnIndex; // lower-case name to column
     QVector<Binding> m_bindings;
     qsizetype m_size = 0;
     qsizetype m_position = -1;
     QString m_lastError;
+    Failure m_lastFailure = Failure::None;
 };

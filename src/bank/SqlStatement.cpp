@@ -108,3 +108,8 @@ QString SqlStatement::errorString() const
 {
     return QString::fromUtf8(sqlite3_errmsg(m_db));
 }
+
+int SqlStatement::errorCode() const
+{
+    return sqlite3_extended_errcode(m_db);
+}

@@ -30,6 +30,7 @@ public:
     QVariant value(int column) const; // a NULL reads as a null QVariant
 
     QString errorString() const;
+    int errorCode() const; // the engine's extended result code
 
 private:
     sqlite3 *m_db = nullptr;

@@ -10,6 +10,7 @@
 #include "app/AppVersion.h"
 #include "app/ExhibitButton.h"
 
+#include "bank/BankSchema.h"
 #include "bank/RecordView.h"
 
 #include <QCheckBox>
@@ -151,14 +152,36 @@ void ExamScreen::buildControls(QWidget *window)
 
 void ExamScreen::load()
 {
+    // The exam starts only on a bank that can hold the candidate's answers.
+    QString error;
+    if (!openBank(&error)) {
+        prompts().tell(window(), AppVersion::title(), error, UserPrompts::Icon::Warning);
+        refuseToOpen();
+        return;
+    }
     m_clock->start();
     values().QuestionCounter += 1;
     values().AnswerViewPosition = values().QuestionCounter;
     setCounter(values().QuestionCounter);
+}
 
-    QString error;
-    if (!m_view->openTable(m_exam.responseTable, RecordView::Access::Editable, &error))
-        prompts().tell(window(), AppVersion::title(), error, UserPrompts::Icon::Warning);
+bool ExamScreen::openBank(QString *error)
+{
+    if (!m_view->openTable(m_exam.responseTable, RecordView::Access::Editable, error)) {
+        if (m_view->lastFailure() == RecordView::Failure::NotWritable)
+            *error = tr("The question bank cannot be written, so your answers could not be saved: %1").arg(*error);
+        return false;
+    }
+    if (m_view->recordCount() == 0) {
+        *error = BankConnection::describe(QString::fromLatin1(BankConnection::FileName),
+                                          tr("is damaged: its table \"%1\" holds no questions.").arg(m_exam.responseTable), 0);
+        return false;
+    }
+    // The ticks are scored against the key; a key mark that is neither Yes nor No would make
+    // the question a miss whatever the candidate does.
+    RecordView key;
+    return key.openTable(m_exam.keyTable, RecordView::Access::ReadOnly, error)
+           && key.checkMarks(BankSchema::markFields(), error);
 }
 
 void ExamScreen::unloading()
@@ -178,24 +201,33 @@ void ExamScreen::setCounter(int number)
     m_counterLabel->setText(QString::number(number));
 }
 
-bool ExamScreen::leaveQuestion(bool (RecordView::*move)())
+bool ExamScreen::leaveQuestion(bool (RecordView::*move)(), int target)
 {
     if ((m_view->*move)())
         return true;
-    if (m_view->hasPendingMarks())
+    if (m_view->lastFailure() == RecordView::Failure::Write)
         reportUnsaved();
+    else
+        report(tr("Question %1 could not be read.\n\n%2\n\nQuestion %3 stays on the screen with your answers; "
+                  "please try again.")
+                   .arg(target)
+                   .arg(m_view->lastError())
+                   .arg(values().QuestionCounter));
     return false;
 }
 
 void ExamScreen::reportUnsaved()
 {
+    report(tr("Your answer to question %1 was not saved.\n\n%2\n\nThe question stays on the screen; "
+              "please try again.")
+               .arg(values().QuestionCounter)
+               .arg(m_view->lastError()));
+}
+
+void ExamScreen::report(const QString &text)
+{
     m_reporting = true;
-    prompts().tell(window(), AppVersion::title(),
-                   tr("Your answer to question %1 was not saved.\n\n%2\n\nThe question stays on the screen; "
-                      "please try again.")
-                       .arg(values().QuestionCounter)
-                       .arg(m_view->lastError()),
-                   UserPrompts::Icon::Warning);
+    prompts().tell(window(), AppVersion::title(), text, UserPrompts::Icon::Warning);
     m_reporting = false;
 }
 
@@ -214,13 +246,13 @@ void ExamScreen::step(Step direction)
     if (m_reporting || !m_view->hasCurrent())
         return;
     const bool forward = direction == Step::Next;
-    if (!leaveQuestion(forward ? &RecordView::moveNext : &RecordView::movePrevious))
-        return;
     const int delta = forward ? 1 : -1;
+    if (!leaveQuestion(forward ? &RecordView::moveNext : &RecordView::movePrevious, values().QuestionCounter + delta))
+        return;
     setCounter(values().QuestionCounter + delta);
     if (forward ? m_view->isAfterLast() : m_view->isBeforeFirst()) {
         // Past either end: back onto the last or first question. Nothing is pending past the
-        // end, so this move has no answer to save.
+        // end, and the view steps back onto the record it just left without reading it.
         const bool back = forward ? m_view->movePrevious() : m_view->moveNext();
         Q_UNUSED(back)
         setCounter(values().QuestionCounter - delta);
@@ -238,12 +270,16 @@ void ExamScreen::endExam()
 {
     if (m_reporting)
         return;
-    // Moving to the first record stores the ticks of the question on show before scoring.
-    if (m_view->hasCurrent() && !(leaveQuestion(&RecordView::moveFirst) && m_view->moveLast())) {
+    // Moving to the first record stores the ticks of the question on show before scoring. Only
+    // that write matters: when just a read fails, the answers are stored and the exam can end.
+    if (m_view->hasCurrent() && !m_view->moveFirst() && m_view->lastFailure() == RecordView::Failure::Write) {
         if (m_clock->elapsedSeconds() >= qint64(values().ExamMinutes) * 60)
-            m_clock->stop(); // time is up; End Exam again once the answer can be saved
+            setClockRunning(false); // time is up; End Exam again once the answer can be saved
+        reportUnsaved();
         return;
     }
+    if (m_view->hasCurrent())
+        m_view->moveLast();
     screens().show(QStringLiteral("Form3"));
     screens().hide(name());
     m_clock->stop();
@@ -266,13 +302,16 @@ void ExamScreen::showExhibit()
 
 void ExamScreen::togglePause()
 {
-    if (m_clock->isRunning()) {
-        m_clock->stop();
-        m_pauseLabel->setText(tr("Restart Timer"));
-    } else {
+    setClockRunning(!m_clock->isRunning());
+}
+
+void ExamScreen::setClockRunning(bool running)
+{
+    if (running)
         m_clock->start();
-        m_pauseLabel->setText(tr("Pause Timer"));
-    }
+    else
+        m_clock->stop();
+    m_pauseLabel->setText(running ? tr("Pause Timer") : tr("Restart Timer"));
 }
 
 bool ExamScreen::closeRequested()

@@ -43,10 +43,14 @@ private:
     enum class Step { Next, Previous };
 
     void step(Step direction);
-    bool leaveQuestion(bool (RecordView::*move)());
+    bool openBank(QString *error);
+    // Runs a move; when it fails, tells the candidate why (`target` is the question it was going to).
+    bool leaveQuestion(bool (RecordView::*move)(), int target);
     void setCounter(int number);
+    void setClockRunning(bool running);
     void applyExhibitRule();
     void reportUnsaved();
+    void report(const QString &text);
     void buildControls(QWidget *window);
 
     const ExamEntry &m_exam;

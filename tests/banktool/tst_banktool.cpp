@@ -179,9 +179,12 @@ void TestBankTool::checkStatus_data()
                                              << tickProblem + warning + "1 problem and 1 warning found in {bank}\n" << "";
     QTest::newRow("wrong password") << "password" << QStringList{} << int(BankTool::UsageError) << ""
                                     << "quorvane-bank check: The question bank {bank} could not be opened: the password "
-                                       "in the settings does not unlock it, or the file is not a question bank.\n";
+                                       "in the settings does not unlock it, or the file is not a question bank.\n\n"
+                                       "If the settings file beside the program was changed, restore it; otherwise "
+                                       "install a fresh copy of the question bank. Then start the program again.\n";
     QTest::newRow("missing bank") << "remove" << QStringList{} << int(BankTool::UsageError) << ""
-                                  << "quorvane-bank check: The question bank \"orvex09.mdb\" was not found in the folder {folder}.\n";
+                                  << "quorvane-bank check: The question bank \"orvex09.mdb\" was not found in the folder {folder}.\n\n"
+                                     "Install the question bank again, or start the program in the folder that holds it.\n";
 }
 
 void TestBankTool::checkStatus()

@@ -85,3 +85,41 @@ int FixtureBank::yesCount(const QString &table) const
         return -1;
     return read.value(0).toInt();
 }
+
+QHash<qint64, int> FixtureBank::markBits(const QString &table) const
+{
+    QHash<qint64, int> marks;
+    QString error;
+    auto bank = BankConnection::open(BankConnection::Access::ReadOnly, &error, m_path);
+    if (!bank)
+        return marks;
+    SqlStatement read = bank->prepare(
+        QStringLiteral("SELECT ID, correctanswer1 + 2 * correctanswer2 + 4 * correctanswer3 + 8 * correctanswer4 FROM %1")
+            .arg(BankSchema::quoted(table)),
+        &error);
+    while (read.isValid() && read.step() == SqlStatement::Step::Row)
+        marks.insert(read.value(0).toLongLong(), read.value(1).toInt());
+    return marks;
+}
+
+bool FixtureBank::run(const QStringList &statements, QString *error)
+{
+    QString message;
+    auto bank = BankConnection::open(BankConnection::Access::ReadWrite, &message, m_path);
+    bool done = bank && bank->execute(QStringLiteral("BEGIN"), &message);
+    for (const QString &statement : statements)
+        done = done && bank->execute(statement, &message);
+    done = done && bank->execute(QStringLiteral("COMMIT"), &message);
+    if (!done && error)
+        *error = message;
+    return done;
+}
+
+bool FixtureBank::unconstrain(const QString &table, QString *error)
+{
+    const QString name = BankSchema::quoted(table);
+    const QString copy = BankSchema::quoted(table + QStringLiteral("_copy"));
+    return run({QStringLiteral("CREATE TABLE %1 AS SELECT * FROM %2 ORDER BY ID").arg(copy, name),
+                QStringLiteral("DROP TABLE %1").arg(name), QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(copy, name)},
+               error);
+}

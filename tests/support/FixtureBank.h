@@ -2,7 +2,9 @@
 
 #include "bank/QuestionRecord.h"
 
+#include <QHash>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QVector>
 
@@ -28,6 +30,12 @@ public:
     bool setMarks(const QString &table, qint64 id, const std::array<bool, 4> &marks);
     // How many marks of a table are Yes.
     int yesCount(const QString &table) const;
+    // Every question's four marks, by ID: mark k is bit k-1.
+    QHash<qint64, int> markBits(const QString &table) const;
+    // Runs statements straight on the file, in one transaction; for damaging a bank on purpose.
+    bool run(const QStringList &statements, QString *error = nullptr);
+    // Makes a table as another tool might: the same columns, none of our constraints.
+    bool unconstrain(const QString &table, QString *error = nullptr);
 
 private:
     QTemporaryDir m_dir;
