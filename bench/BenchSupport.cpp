@@ -11,6 +11,14 @@
 
 namespace BenchSupport {
 
+void useOffscreenFixtures()
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QUORVANE_BANK_PASSWORD"))
+        qputenv("QUORVANE_BANK_PASSWORD", "bench-key");
+}
+
 double percentile(QVector<double> samples, double p)
 {
     if (samples.isEmpty())

@@ -9,6 +9,10 @@ class QWidget;
 // window has really been painted.
 namespace BenchSupport {
 
+// Before the application is made: offscreen windows unless a platform is named, and the fixture
+// banks' own password unless one is given.
+void useOffscreenFixtures();
+
 double median(QVector<double> samples);
 double percentile(QVector<double> samples, double p);
 // "NAME  value unit  (floor F unit, ratio R x, goal G)" on stdout.

@@ -29,10 +29,7 @@ double cpuSeconds()
 
 int main(int argc, char *argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (qEnvironmentVariableIsEmpty("QUORVANE_BANK_PASSWORD"))
-        qputenv("QUORVANE_BANK_PASSWORD", "bench-key");
+    BenchSupport::useOffscreenFixtures();
     QApplication app(argc, argv);
     Look::installFontSubstitutes();
     const int seconds = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 60;

@@ -16,10 +16,7 @@
 
 int main(int argc, char *argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (qEnvironmentVariableIsEmpty("QUORVANE_BANK_PASSWORD"))
-        qputenv("QUORVANE_BANK_PASSWORD", "bench-key");
+    BenchSupport::useOffscreenFixtures();
     QApplication app(argc, argv);
     Look::installFontSubstitutes();
     FixtureBank bank(58, {1, 2, 3});

@@ -2,6 +2,7 @@
 // derivation that every connection pays):
 //   End Exam pressed -> score sheet shown; "&View Answers" -> first missed question shown.
 //   bench_results [runs]     (default: 7; each run is a fresh program over a fresh bank)
+#include "BenchSupport.h"
 #include "FixtureBank.h"
 #include "ScriptedPrompts.h"
 
@@ -37,10 +38,7 @@ double msSince(const QElapsedTimer &timer)
 
 int main(int argc, char *argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (qEnvironmentVariableIsEmpty("QUORVANE_BANK_PASSWORD"))
-        qputenv("QUORVANE_BANK_PASSWORD", "bench-key");
+    BenchSupport::useOffscreenFixtures();
     QApplication app(argc, argv);
     const int runs = qMax(1, app.arguments().value(1, QStringLiteral("7")).toInt());
 

@@ -134,10 +134,7 @@ void runOnce(ScriptedPrompts &prompts, int questions, Figures &f)
 
 int main(int argc, char *argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (qEnvironmentVariableIsEmpty("QUORVANE_BANK_PASSWORD"))
-        qputenv("QUORVANE_BANK_PASSWORD", "bench-key");
+    BenchSupport::useOffscreenFixtures();
     QApplication app(argc, argv);
     Look::installFontSubstitutes();
     QStringList args = app.arguments().mid(1);

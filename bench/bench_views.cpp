@@ -3,6 +3,7 @@
 // click for a 900 x 650 PNG, a 4000 x 3000 PNG, a 20000 x 20000 PNG and an 8000 x 6000 JPEG
 // (a format whose reader decodes only the visible corner).
 //   bench_views [rounds]     (default: 5)
+#include "BenchSupport.h"
 #include "PictureFiles.h"
 #include "ShellFixture.h"
 
@@ -88,10 +89,7 @@ QImage examplePicture(const QSize &size)
 
 int main(int argc, char *argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (qEnvironmentVariableIsEmpty("QUORVANE_BANK_PASSWORD"))
-        qputenv("QUORVANE_BANK_PASSWORD", "bench-key");
+    BenchSupport::useOffscreenFixtures();
     QApplication app(argc, argv);
     const int rounds = std::max(2, argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 5);
 

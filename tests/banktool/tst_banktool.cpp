@@ -224,7 +224,8 @@ void TestBankTool::report_data()
         << "DROP TABLE IIS_Exam22" << int(BankTool::Problems) << exam(1) + exam(3)
         << "quorvane-bank report: exam 2: IIS_Exam22 cannot be read: no such table: IIS_Exam22\n";
     QTest::newRow("missing bank") << "remove" << int(BankTool::UsageError) << ""
-                                  << "quorvane-bank report: The question bank \"orvex09.mdb\" was not found in the folder {folder}.\n";
+                                  << "quorvane-bank report: The question bank \"orvex09.mdb\" was not found in the folder {folder}.\n\n"
+                                     "Install the question bank again, or start the program in the folder that holds it.\n";
 }
 
 void TestBankTool::report()

@@ -111,9 +111,10 @@ void TestAnswerView::positioning()
     ShellFixture f(5);
     if (keyTable == u"empty")
         QVERIFY(ViewsFixture::execute(f.bank(), QStringLiteral("DELETE FROM IIS_Exam11")));
+    ExamScreen *exam = startExam(f);
+    // The exam refuses to start without its key table, so the table goes once the exam runs.
     if (keyTable == u"dropped")
         QVERIFY(ViewsFixture::execute(f.bank(), QStringLiteral("DROP TABLE IIS_Exam11")));
-    ExamScreen *exam = startExam(f);
     exam->nextQuestion(); // the exam screen stands on question 2 whatever the answer view does
     f.values().AnswerViewPosition = position;
     exam->showAnswer();
