@@ -21,4 +21,6 @@ cmake --build "$QUORVANE_SANITIZE_BUILD" -j"$(nproc)"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1
 export LSAN_OPTIONS=suppressions=$QUORVANE_ROOT/tests/support/lsan-suppressions.txt:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-(cd "$QUORVANE_SANITIZE_BUILD" && ctest --output-on-failure -j"$(nproc)")
+# The packaging tests and the Windows reader's test under Wine run no project code under the
+# sanitizers (an installed tree, a package, a cross-built program); the first run covers them.
+(cd "$QUORVANE_SANITIZE_BUILD" && ctest --output-on-failure -j"$(nproc)" -E '^(install|deb|tst_sysinfo_wine)$')
