@@ -109,9 +109,10 @@ struct Figures {
 void runOnce(ScriptedPrompts &prompts, int questions, Figures &f)
 {
     Run run(prompts);
+    // The launch sequence as the candidate goes through it: the splash stays loaded behind the dialog.
     run.m_shell.values().ExamSelector = 1;
-    run.m_shell.screens().show(QStringLiteral("Dialog"));
-    QCoreApplication::processEvents();
+    run.m_shell.screens().show(QStringLiteral("frmSplash"));
+    run.clickUntilPainted("frmSplash", "Command1", "Dialog");
     f.start << run.clickUntilPainted("Dialog", "OKButton", "Form211");
 
     const int steps = qMin(questions - 1, 200);

@@ -4,6 +4,7 @@
 #include "bank/RecordView.h"
 
 #include <QCheckBox>
+#include <QFile>
 #include <QPlainTextEdit>
 #include <QtTest>
 
@@ -260,8 +261,8 @@ void TestRecordView::viewsShareOneConnectionPerAccess()
 {
     FixtureBank fixture(4);
     QString error;
-    std::weak_ptr<BankConnection> reader = BankConnection::shared(BankConnection::Access::ReadOnly, &error, fixture.path());
-    QVERIFY(reader.expired()); // nobody holds it: closed at once
+    const std::shared_ptr<BankConnection> reader = BankConnection::shared(BankConnection::Access::ReadOnly, &error, fixture.path());
+    QVERIFY2(reader, qPrintable(error));
     {
         RecordView a, b, editable;
         QCheckBox check;
@@ -269,21 +270,27 @@ void TestRecordView::viewsShareOneConnectionPerAccess()
         QVERIFY(a.openTable(QStringLiteral("IIS_Exam1"), RecordView::Access::ReadOnly, &error, fixture.path()));
         QVERIFY(b.openTable(QStringLiteral("iis_exam1"), RecordView::Access::ReadOnly, &error, fixture.path()));
         QVERIFY(editable.openTable(QStringLiteral("IIS_Exam1"), RecordView::Access::Editable, &error, fixture.path()));
-        reader = BankConnection::shared(BankConnection::Access::ReadOnly, &error, fixture.path());
         const auto writer = BankConnection::shared(BankConnection::Access::ReadWrite, &error, fixture.path());
-        QCOMPARE(reader.use_count(), 2); // a and b
-        QVERIFY(writer.get() != reader.lock().get());
+        QCOMPARE(reader.use_count(), 4); // this test, the run's cache, a and b
+        QVERIFY(writer.get() != reader.get());
         // Each view keeps its own place.
         QVERIFY(a.moveLast() && b.moveNext());
         QCOMPARE(a.value(QStringLiteral("ID")).toLongLong(), 104);
         QCOMPARE(b.value(QStringLiteral("ID")).toLongLong(), 102);
         // The shared read-only connection refuses to write.
-        QVERIFY(!reader.lock()->execute(QStringLiteral("UPDATE IIS_Exam1 SET correctanswer1 = 1"), &error));
+        QVERIFY(!reader->execute(QStringLiteral("UPDATE IIS_Exam1 SET correctanswer1 = 1"), &error));
         check.setChecked(true);
         QVERIFY(editable.moveNext());
         QCOMPARE(fixture.mark(QStringLiteral("IIS_Exam1"), 101, 1), 1);
     }
-    QVERIFY(reader.expired()); // the last view closed it
+    // Kept for the run: a screen opened after the others closed pays no key derivation again.
+    QCOMPARE(BankConnection::shared(BankConnection::Access::ReadOnly, &error, fixture.path()).get(), reader.get());
+    // A bank replaced since is opened afresh, never read through the old file's connection.
+    const QString copy = fixture.path() + QStringLiteral(".copy");
+    QVERIFY(QFile::copy(fixture.path(), copy) && QFile::remove(fixture.path()) && QFile::rename(copy, fixture.path()));
+    const auto fresh = BankConnection::shared(BankConnection::Access::ReadOnly, &error, fixture.path());
+    QVERIFY2(fresh, qPrintable(error));
+    QVERIFY(fresh.get() != reader.get());
 }
 
 QTEST_MAIN(TestRecordView)

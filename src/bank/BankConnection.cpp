@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <QHash>
 
+#include <sys/stat.h>
+
 namespace {
 
 int g_busyTimeoutMs = BankConnection::DefaultBusyTimeoutMs;
@@ -64,11 +66,29 @@ bool looksLikeEncryptedBank(const QString &path)
     return !file.read(16).startsWith("SQLite format 3");
 }
 
-// The shared connections of this run, by file and access mode; each closes with its last user.
-QHash<QString, std::weak_ptr<BankConnection>> &sharedConnections()
+// The shared connections of this run, by file and access mode. They stay open for the run, so
+// a screen opened after the others were closed does not pay the key derivation again; each is
+// tied to the file it opened, so a bank removed or replaced since is opened afresh.
+struct SharedConnection {
+    std::shared_ptr<BankConnection> connection;
+    dev_t device = 0;
+    ino_t inode = 0;
+};
+
+QHash<QString, SharedConnection> &sharedConnections()
 {
-    static QHash<QString, std::weak_ptr<BankConnection>> connections;
+    static QHash<QString, SharedConnection> connections;
     return connections;
+}
+
+bool identify(const QString &path, dev_t *device, ino_t *inode)
+{
+    struct stat status {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return false;
+    *device = status.st_dev;
+    *inode = status.st_ino;
+    return true;
 }
 
 } // namespace
@@ -146,14 +166,19 @@ std::shared_ptr<BankConnection> BankConnection::shared(Access access, QString *e
     const QString key = (info.exists() ? info.canonicalFilePath() : info.absoluteFilePath())
                         + (access == Access::ReadOnly ? QStringLiteral("|r") : QStringLiteral("|w"));
     auto &connections = sharedConnections();
-    // A file that was removed or replaced since is opened afresh.
-    if (std::shared_ptr<BankConnection> connection = connections.value(key).lock(); connection && info.exists())
-        return connection;
+    // Connections to banks that are gone serve nobody; their views, if any, keep them alive.
+    for (auto it = connections.begin(); it != connections.end();) {
+        dev_t device;
+        ino_t inode;
+        const bool same = identify(it->connection->path(), &device, &inode) && device == it->device && inode == it->inode;
+        it = same ? std::next(it) : connections.erase(it);
+    }
+    if (auto it = connections.constFind(key); it != connections.constEnd())
+        return it->connection;
     std::shared_ptr<BankConnection> connection = open(access, error, path);
-    if (connection)
-        connections.insert(key, connection);
-    else
-        connections.remove(key);
+    SharedConnection entry{connection};
+    if (connection && identify(connection->path(), &entry.device, &entry.inode))
+        connections.insert(key, entry);
     return connection;
 }
 

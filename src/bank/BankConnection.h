@@ -25,7 +25,7 @@ public:
     static std::unique_ptr<BankConnection> open(Access access, QString *error,
                                                 const QString &path = QString());
     // The one connection of this access mode to this file that every record view shares, so the
-    // key is derived once and not on every screen. It closes when its last user lets it go.
+    // key is derived once per run and not on every screen.
     static std::shared_ptr<BankConnection> shared(Access access, QString *error,
                                                   const QString &path = QString());
     // Makes a new, empty encrypted bank file; for the bank tool and test fixtures.
