@@ -161,20 +161,25 @@ int main(int argc, char *argv[])
         for (int r = 0; r < runs; ++r)
             runOnce(prompts, questions, f);
 
-        out << "\n== " << questions << " questions per exam, " << runs << " runs (milliseconds, medians) ==" << Qt::endl;
+        // The first run in a process opens the bank's connections; later runs find them open, as
+        // every screen after the first of its kind does in one run of the program.
+        const auto first = [](const QVector<double> &v) { return v.value(0); };
+        const auto later = [](const QVector<double> &v) { return median(v.mid(1)); };
+        out << "\n== " << questions << " questions per exam, " << runs << " runs (ms; first run, then the median of later runs) ==" << Qt::endl;
         report(QStringLiteral("keyed open + one select (floor)"), openSelect, QStringLiteral("ms"));
-        report(QStringLiteral("OK -> question 1 painted"), median(f.start), QStringLiteral("ms"), openSelect, QStringLiteral("<= 1.2x"));
+        report(QStringLiteral("OK -> question 1 painted, first run"), first(f.start), QStringLiteral("ms"), openSelect, QStringLiteral("<= 1.2x"));
+        report(QStringLiteral("OK -> question 1 painted, later runs"), later(f.start), QStringLiteral("ms"), openSelect);
         report(QStringLiteral("one keyed UPDATE (floor), median"), median(update), QStringLiteral("ms"));
-        report(QStringLiteral("Next Question with a tick, median"), median(f.next), QStringLiteral("ms"), 0, QStringLiteral("<= 1 ms"));
+        report(QStringLiteral("Next Question with a tick, median"), median(f.next), QStringLiteral("ms"), median(update), QStringLiteral("<= 1 ms"));
         report(QStringLiteral("Next Question with a tick, 99th percentile"), percentile(f.next, 0.99), QStringLiteral("ms"), 0, QStringLiteral("<= 5 ms"));
-        report(QStringLiteral("Show Answer Now! -> answer painted"), median(f.answer), QStringLiteral("ms"), openSelect, QStringLiteral("<= 0.5x"));
-        report(QStringLiteral("End Exam -> score sheet painted"), median(f.score), QStringLiteral("ms"), openSelect,
+        report(QStringLiteral("Show Answer Now! -> answer painted, first run"), first(f.answer), QStringLiteral("ms"), openSelect, QStringLiteral("<= 0.5x"));
+        report(QStringLiteral("End Exam -> score sheet painted, first run"), first(f.score), QStringLiteral("ms"), openSelect,
                questions > 58 ? QStringLiteral("<= 300 ms") : QStringLiteral("<= 0.5x"));
-        report(QStringLiteral("View Answers -> first missed question"), median(f.review), QStringLiteral("ms"), openSelect, QStringLiteral("<= 0.5x"));
+        report(QStringLiteral("View Answers -> first missed, first run"), first(f.review), QStringLiteral("ms"), openSelect, QStringLiteral("<= 0.5x"));
         if (questions == 58)
-            startOf58 = median(f.start);
+            startOf58 = first(f.start);
         else if (startOf58 > 0)
-            report(QStringLiteral("exam opened, against the 58-question bank"), median(f.start), QStringLiteral("ms"), startOf58, QStringLiteral("<= 1.5x"));
+            report(QStringLiteral("exam opened, against the 58-question bank"), first(f.start), QStringLiteral("ms"), startOf58, QStringLiteral("<= 1.5x"));
         QDir::setCurrent(QDir::tempPath());
     }
     return 0;
