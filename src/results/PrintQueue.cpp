@@ -8,10 +8,10 @@
 #include <QPrinterInfo>
 
 #ifdef QUORVANE_HAVE_CUPS
+#include "CupsLibrary.h"
+
 #include <QPdfWriter>
 #include <QTemporaryDir>
-
-#include <cups/cups.h>
 #endif
 
 namespace {
@@ -52,32 +52,33 @@ QPageSize localPaper()
 
 struct DestDeleter
 {
-    void operator()(cups_dest_t *dest) const { cupsFreeDests(1, dest); }
+    void operator()(cups_dest_t *dest) const { CupsLibrary::instance().freeDests(1, dest); }
 };
 using DestHandle = std::unique_ptr<cups_dest_t, DestDeleter>;
 
 struct IppDeleter
 {
-    void operator()(ipp_t *ipp) const { ippDelete(ipp); }
+    void operator()(ipp_t *ipp) const { CupsLibrary::instance().deleteIpp(ipp); }
 };
 using IppHandle = std::unique_ptr<ipp_t, IppDeleter>;
 
 QString cupsReason()
 {
-    return QString::fromUtf8(cupsLastErrorString());
+    return QString::fromUtf8(CupsLibrary::instance().lastErrorString());
 }
 
 QByteArray option(const cups_dest_t &dest, const char *name)
 {
-    return QByteArray(cupsGetOption(name, dest.num_options, dest.options));
+    return QByteArray(CupsLibrary::instance().getOption(name, dest.num_options, dest.options));
 }
 
 bool serviceAnswers()
 {
-    http_t *http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 3000, nullptr);
+    const CupsLibrary &cups = CupsLibrary::instance();
+    http_t *http = cups.connect(cups.server(), cups.port(), nullptr, AF_UNSPEC, cups.encryption(), 1, 3000, nullptr);
     if (!http)
         return false;
-    httpClose(http);
+    cups.close(http);
     return true;
 }
 
@@ -88,14 +89,15 @@ QString stateMessage(const cups_dest_t &dest)
     const QByteArray uri = option(dest, "printer-uri-supported");
     if (uri.isEmpty())
         return {};
-    ipp_t *request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri.constData());
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr,
-                 "printer-state-message");
-    const IppHandle response(cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/")); // frees the request
-    ipp_attribute_t *message = response ? ippFindAttribute(response.get(), "printer-state-message", IPP_TAG_TEXT)
+    const CupsLibrary &cups = CupsLibrary::instance();
+    ipp_t *request = cups.newRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+    cups.addString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri.constData());
+    cups.addString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr,
+                   "printer-state-message");
+    const IppHandle response(cups.doRequest(CUPS_HTTP_DEFAULT, request, "/")); // frees the request
+    ipp_attribute_t *message = response ? cups.findAttribute(response.get(), "printer-state-message", IPP_TAG_TEXT)
                                         : nullptr;
-    return message ? QString::fromUtf8(ippGetString(message, 0, nullptr)).trimmed() : QString();
+    return message ? QString::fromUtf8(cups.getString(message, 0, nullptr)).trimmed() : QString();
 }
 
 #endif
@@ -106,15 +108,20 @@ QString stateMessage(const cups_dest_t &dest)
 
 std::unique_ptr<PrintQueue> PrintQueue::findDefault(QString *error)
 {
-    const DestHandle dest(cupsGetNamedDest(CUPS_HTTP_DEFAULT, nullptr, nullptr));
+    const CupsLibrary &cups = CupsLibrary::instance();
+    if (!cups.isLoaded()) {
+        fail(tr("The printing service's library could not be loaded: %1").arg(cups.errorString()), error);
+        return nullptr;
+    }
+    const DestHandle dest(cups.getNamedDest(CUPS_HTTP_DEFAULT, nullptr, nullptr));
     if (!dest) {
         // "Not found" is the plain case of no default; a service that does not answer reads the
         // same, so it is asked once more on its own.
-        const ipp_status_t status = cupsLastError();
+        const ipp_status_t status = cups.lastError();
         if (status > IPP_STATUS_OK_EVENTS_COMPLETE && status != IPP_STATUS_ERROR_NOT_FOUND)
             fail(tr("The printing service could not be asked for the default printer: %1").arg(cupsReason()), error);
         else if (!serviceAnswers())
-            fail(tr("The printing service does not answer at %1").arg(QString::fromUtf8(cupsServer())), error);
+            fail(tr("The printing service does not answer at %1").arg(QString::fromUtf8(cups.server())), error);
         else
             fail(tr("No default printer is set up"), error);
         return nullptr;
@@ -153,7 +160,7 @@ bool PrintQueue::printPage(const QPageLayout &layout, const QString &title, cons
     }
     const QByteArray printer = m_name.toUtf8();
     const QByteArray job = title.toUtf8();
-    if (cupsPrintFile(printer.constData(), QFile::encodeName(file).constData(), job.constData(), 0, nullptr) == 0)
+    if (CupsLibrary::instance().printFile(printer.constData(), QFile::encodeName(file).constData(), job.constData(), 0, nullptr) == 0)
         return fail(tr("The printer \"%1\" did not take the page: %2").arg(m_name, cupsReason()), error);
     return true;
 }
