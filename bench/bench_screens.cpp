@@ -10,11 +10,13 @@
 #include "app/Screen.h"
 #include "app/Shell.h"
 #include "bank/BankConnection.h"
+#include "bank/SqliteHandles.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QPushButton>
 #include <QTextStream>
 
@@ -27,19 +29,25 @@ double elapsedMs(const QElapsedTimer &timer)
     return timer.nsecsElapsed() / 1e6;
 }
 
-// The floors, on the same file: a fresh keyed open with one select, and one update on an open connection.
+// The floors, on the same file: a fresh open keyed with the password and one select (the cipher
+// derives the key as every open of its own does), and one update on an open connection.
 double openAndSelectMs(const QString &bank)
 {
+    const QByteArray password = qgetenv("QUORVANE_BANK_PASSWORD");
     QVector<double> samples;
     for (int i = 0; i < 10; ++i) {
         QElapsedTimer timer;
         timer.start();
-        QString error;
-        auto connection = BankConnection::open(BankConnection::Access::ReadOnly, &error, bank);
-        SqlStatement select = connection ? connection->prepare(QStringLiteral("SELECT question FROM IIS_Exam1 WHERE ID = ?"), &error)
-                                         : SqlStatement();
-        if (!select.isValid() || !select.bind(1, 101) || select.step() != SqlStatement::Step::Row)
-            qFatal("floor select failed: %s", qPrintable(error));
+        sqlite3 *raw = nullptr;
+        const int rc = sqlite3_open_v2(QFile::encodeName(bank).constData(), &raw, SQLITE_OPEN_READONLY, nullptr);
+        const DatabaseHandle db(raw);
+        sqlite3_stmt *prepared = nullptr;
+        if (rc != SQLITE_OK || sqlite3_key(db.get(), password.constData(), int(password.size())) != SQLITE_OK
+            || sqlite3_prepare_v2(db.get(), "SELECT question FROM IIS_Exam1 WHERE ID = 101", -1, &prepared, nullptr) != SQLITE_OK)
+            qFatal("floor select failed");
+        const StatementHandle select(prepared);
+        if (sqlite3_step(select.get()) != SQLITE_ROW)
+            qFatal("floor select found no row");
         samples << elapsedMs(timer);
     }
     return median(samples);

@@ -8,7 +8,7 @@ QUORVANE_BUILD=${QUORVANE_BUILD:-$QUORVANE_ROOT/build}
 
 packages=(
     cmake g++ make pkg-config
-    qt6-base-dev libgl-dev libsqlcipher-dev libyaml-cpp-dev
+    qt6-base-dev libgl-dev libsqlcipher-dev libssl-dev libyaml-cpp-dev
     fonts-liberation fonts-comic-neue
     xvfb xauth imagemagick openbox xdotool libx11-dev
     ccache

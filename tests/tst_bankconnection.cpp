@@ -1,6 +1,7 @@
 #include "FixtureBank.h"
 
 #include "bank/BankConnection.h"
+#include "bank/BankKey.h"
 #include "bank/ExamCatalogue.h"
 #include "bank/RecordView.h"
 #include "bank/Statements.h"
@@ -18,6 +19,7 @@ private slots:
     void openFailures_data();
     void openFailures();
     void wrongPasswordIsNamedAndNotShown();
+    void keyDerivedOnceUnlocksEveryConnection();
     void defaultPathIsTheWorkingDirectory();
     void readOnlyConnectionCannotWrite();
     void scoreQueryRows_data();
@@ -70,6 +72,27 @@ void TestBankConnection::wrongPasswordIsNamedAndNotShown()
     QVERIFY2(error.contains(QStringLiteral("password")), qPrintable(error));
     QVERIFY(!error.contains(QStringLiteral("not-the-key")));
     QVERIFY(BankConnection::open(BankConnection::Access::ReadOnly, &error, fixture.path()));
+}
+
+void TestBankConnection::keyDerivedOnceUnlocksEveryConnection()
+{
+    FixtureBank fixture(3);
+    QVERIFY2(fixture.isValid(), qPrintable(fixture.error()));
+    QString error;
+    QVERIFY2(BankConnection::open(BankConnection::Access::ReadWrite, &error, fixture.path()), qPrintable(error));
+    QVERIFY(BankKey::raw(fixture.path(), QStringLiteral("fixture-key")).startsWith("x'"));
+    QVERIFY2(BankConnection::open(BankConnection::Access::ReadOnly, &error, fixture.path()), qPrintable(error));
+
+    // A password that does not fit falls back to the slow way, fails plainly, and spoils nothing
+    // for the right one.
+    QVERIFY(BankKey::raw(fixture.path(), QStringLiteral("not-the-key")).startsWith("x'"));
+    qputenv("QUORVANE_BANK_PASSWORD", "not-the-key");
+    const bool opened = BankConnection::open(BankConnection::Access::ReadOnly, &error, fixture.path()) != nullptr;
+    qputenv("QUORVANE_BANK_PASSWORD", "fixture-key");
+    QVERIFY(!opened);
+    QVERIFY(BankKey::raw(fixture.path(), QStringLiteral("not-the-key")).isEmpty());
+    QVERIFY(BankKey::raw(fixture.path(), QStringLiteral("fixture-key")).startsWith("x'"));
+    QVERIFY2(BankConnection::open(BankConnection::Access::ReadOnly, &error, fixture.path()), qPrintable(error));
 }
 
 void TestBankConnection::defaultPathIsTheWorkingDirectory()

@@ -1,5 +1,6 @@
 #include "BankConnection.h"
 
+#include "BankKey.h"
 #include "BankSettings.h"
 #include "JetDialect.h"
 
@@ -209,7 +210,9 @@ std::unique_ptr<BankConnection> BankConnection::openKeyed(const QString &path, i
                                  rc));
         return nullptr;
     }
-    const QByteArray key = password->toUtf8();
+    // Existing banks take the key derived once in this run; a new one takes the password.
+    const QByteArray rawKey = (flags & SQLITE_OPEN_CREATE) ? QByteArray() : BankKey::raw(path, *password);
+    const QByteArray key = rawKey.isEmpty() ? password->toUtf8() : rawKey;
     if (sqlite3_key(db.get(), key.constData(), int(key.size())) != SQLITE_OK) {
         setError(error, describe(path, tr("could not be unlocked."), SQLITE_NOTADB));
         return nullptr;
@@ -225,6 +228,12 @@ std::unique_ptr<BankConnection> BankConnection::openKeyed(const QString &path, i
     QString proofError;
     SqlStatement proof = connection->prepare(QStringLiteral("SELECT count(*) FROM sqlite_master"), &proofError);
     const bool proved = proof.isValid() && proof.step() == SqlStatement::Step::Row;
+    if (!proved && !rawKey.isEmpty() && (connection->errorCode() & 0xff) == SQLITE_NOTADB) {
+        // Made with other key settings than this cipher's defaults: the password decides.
+        BankKey::refuse(path, *password);
+        connection.reset();
+        return openKeyed(path, flags, access, error, code);
+    }
     if (!proved) {
         const int failed = connection->errorCode();
         if (code)
