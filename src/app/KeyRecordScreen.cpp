@@ -3,6 +3,7 @@
 #include "AppVersion.h"
 #include "ExhibitButton.h"
 #include "Look.h"
+#include "QuestionBinding.h"
 #include "MarkBox.h"
 #include "ProgramValues.h"
 #include "ScreenClock.h"
@@ -79,18 +80,11 @@ QWidget *KeyRecordScreen::buildWindow()
 
     QList<QWidget *> chain = addButtons(window);
     chain << m_exhibitButton << m_question << answers[0] << answers[1] << answers[2] << answers[3] << explanation;
-    for (qsizetype i = 1; i < chain.size(); ++i)
-        QWidget::setTabOrder(chain[i - 1], chain[i]);
-    chain.first()->setFocus();
+    Look::setTabChain(chain);
 
     m_view = new RecordView(window);
     m_view->setObjectName(QStringLiteral("iis"));
-    m_view->bindText(id, "text", QStringLiteral("ID"));
-    m_view->bindText(m_question, "plainText", QStringLiteral("question"));
-    for (int k = 0; k < 4; ++k) {
-        m_view->bindText(answers[k], "plainText", QStringLiteral("answer%1").arg(k + 1));
-        m_view->bindMark(checks[k], QStringLiteral("correctanswer%1").arg(k + 1));
-    }
+    bindQuestion(*m_view, id, m_question, answers, checks);
     m_view->bindText(explanation, "plainText", QStringLiteral("explanation"));
 
     window->resize(Look::pixels(12400), Look::pixels(8500));

@@ -84,4 +84,12 @@ QPlainTextEdit *lockedTextBox(QWidget *parent, const QString &name, const QRect 
     return box;
 }
 
+void setTabChain(const QList<QWidget *> &chain)
+{
+    for (qsizetype i = 1; i < chain.size(); ++i)
+        QWidget::setTabOrder(chain[i - 1], chain[i]);
+    if (!chain.isEmpty())
+        chain.first()->setFocus();
+}
+
 } // namespace Look

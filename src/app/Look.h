@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QList>
 #include <QFont>
 #include <QRect>
 
@@ -34,6 +35,9 @@ QPushButton *button(QWidget *parent, const char *name, const QString &caption, c
 // A question screen's text box: white, Courier New 9.75, a vertical scroll bar, lines wrapped
 // at word boundaries; its text can be selected and copied but never edited.
 QPlainTextEdit *lockedTextBox(QWidget *parent, const QString &name, const QRect &place);
+
+// Tab goes through the controls in this order; the first one takes the focus.
+void setTabChain(const QList<QWidget *> &chain);
 
 void setBackground(QWidget *widget, const QColor &colour);
 void setTextColour(QWidget *widget, const QColor &colour);

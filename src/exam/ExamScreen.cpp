@@ -4,6 +4,7 @@
 
 #include "app/ClickableLabel.h"
 #include "app/Look.h"
+#include "app/QuestionBinding.h"
 #include "app/ProgramValues.h"
 #include "app/ScreenRegistry.h"
 #include "app/UserPrompts.h"
@@ -134,20 +135,12 @@ void ExamScreen::buildControls(QWidget *window)
     connect(previous, &QPushButton::clicked, this, &ExamScreen::previousQuestion);
     connect(next, &QPushButton::clicked, this, &ExamScreen::nextQuestion);
 
-    QWidget *const chain[] = {m_checks[0], m_checks[1], m_checks[2], m_checks[3], next, previous, endExam,
-                                    showAnswer, m_exhibitButton, question, answers[0], answers[1], answers[2], answers[3]};
-    for (std::size_t i = 1; i < std::size(chain); ++i)
-        QWidget::setTabOrder(chain[i - 1], chain[i]);
-    m_checks[0]->setFocus();
+    Look::setTabChain({m_checks[0], m_checks[1], m_checks[2], m_checks[3], next, previous, endExam, showAnswer,
+                       m_exhibitButton, question, answers[0], answers[1], answers[2], answers[3]});
 
     m_view = new RecordView(window);
     m_view->setObjectName(QStringLiteral("iis"));
-    m_view->bindText(id, "text", QStringLiteral("ID"));
-    m_view->bindText(question, "plainText", QStringLiteral("question"));
-    for (int k = 0; k < 4; ++k) {
-        m_view->bindText(answers[k], "plainText", QStringLiteral("answer%1").arg(k + 1));
-        m_view->bindMark(m_checks[k], QStringLiteral("correctanswer%1").arg(k + 1));
-    }
+    bindQuestion(*m_view, id, question, answers, m_checks);
 }
 
 void ExamScreen::load()

@@ -155,10 +155,7 @@ void MissedReview::buildControls(QWidget *window)
     connect(print, &QPushButton::clicked, this, &MissedReview::printQuestion);
     connect(scoreReport, &QPushButton::clicked, this, &MissedReview::showScoreReport);
 
-    QWidget *const chain[] = {m_next, m_previous, print, scoreReport, m_exhibitButton, question, explanation};
-    for (std::size_t i = 1; i < std::size(chain); ++i)
-        QWidget::setTabOrder(chain[i - 1], chain[i]);
-    m_next->setFocus();
+    Look::setTabChain({m_next, m_previous, print, scoreReport, m_exhibitButton, question, explanation});
 }
 
 void MissedReview::load()

@@ -154,9 +154,7 @@ QWidget *ScoreSheet::buildWindow()
     connect(print, &QPushButton::clicked, this, &ScoreSheet::printSheet);
     connect(answers, &QPushButton::clicked, this, &ScoreSheet::viewAnswers);
     connect(exit, &QPushButton::clicked, this, &ScoreSheet::exitExam);
-    QWidget::setTabOrder(print, answers);
-    QWidget::setTabOrder(answers, exit);
-    print->setFocus();
+    Look::setTabChain({print, answers, exit});
 
     window->resize(Look::pixels(12400), Look::pixels(8600));
     window->setWindowState(Qt::WindowMaximized);
