@@ -75,7 +75,8 @@ void perScreen(QTextStream &out, const QString &path)
         QString error;
         QElapsedTimer timer;
         timer.start();
-        // A connection of its own, as each view had: the key derivation is paid every time.
+        // A connection of its own for each view; the first pays the key derivation, later ones
+        // are keyed with the key derived once.
         own.push_back(BankConnection::open(s.access == RecordView::Access::Editable ? BankConnection::Access::ReadWrite
                                                                                     : BankConnection::Access::ReadOnly,
                                            &error, path));
