@@ -155,7 +155,17 @@ int main(int argc, char *argv[])
         sizes = {58, 100000};
 
     QTextStream out(stdout);
-    double startOf58 = 0;
+    // The first screens of a process pay for its fonts and styles once; a run over a bank of its
+    // own pays that here, so that every size below is measured alike.
+    {
+        FixtureBank warmUp(58);
+        QDir::setCurrent(warmUp.folder());
+        Figures ignored;
+        ScriptedPrompts prompts;
+        runOnce(prompts, 58, ignored);
+        QDir::setCurrent(QDir::tempPath());
+    }
+    Figures of58;
     for (int questions : sizes) {
         FixtureBank bank(questions);
         if (!bank.isValid())
@@ -168,6 +178,7 @@ int main(int argc, char *argv[])
         ScriptedPrompts prompts;
         for (int r = 0; r < runs; ++r)
             runOnce(prompts, questions, f);
+        QDir::setCurrent(QDir::tempPath());
 
         // The first run in a process opens the bank's connections; later runs find them open, as
         // every screen after the first of its kind does in one run of the program.
@@ -180,15 +191,18 @@ int main(int argc, char *argv[])
         report(QStringLiteral("one keyed UPDATE (floor), median"), median(update), QStringLiteral("ms"));
         report(QStringLiteral("Next Question with a tick, median"), median(f.next), QStringLiteral("ms"), median(update), QStringLiteral("<= 1 ms"));
         report(QStringLiteral("Next Question with a tick, 99th percentile"), percentile(f.next, 0.99), QStringLiteral("ms"), 0, QStringLiteral("<= 5 ms"));
-        report(QStringLiteral("Show Answer Now! -> answer painted, first run"), first(f.answer), QStringLiteral("ms"), openSelect, QStringLiteral("<= 0.5x"));
-        report(QStringLiteral("End Exam -> score sheet painted, first run"), first(f.score), QStringLiteral("ms"), openSelect,
-               questions > 58 ? QStringLiteral("<= 300 ms") : QStringLiteral("<= 0.5x"));
-        report(QStringLiteral("View Answers -> first missed, first run"), first(f.review), QStringLiteral("ms"), openSelect, QStringLiteral("<= 0.5x"));
-        if (questions == 58)
-            startOf58 = first(f.start);
-        else if (startOf58 > 0)
-            report(QStringLiteral("exam opened, against the 58-question bank"), first(f.start), QStringLiteral("ms"), startOf58, QStringLiteral("<= 1.5x"));
-        QDir::setCurrent(QDir::tempPath());
+        if (questions == 58) {
+            of58 = f;
+            report(QStringLiteral("Show Answer Now! -> answer painted, first run"), first(f.answer), QStringLiteral("ms"), openSelect, QStringLiteral("<= 0.5x"));
+            report(QStringLiteral("End Exam -> score sheet painted, first run"), first(f.score), QStringLiteral("ms"), openSelect, QStringLiteral("<= 0.5x"));
+            report(QStringLiteral("View Answers -> first missed, first run"), first(f.review), QStringLiteral("ms"), openSelect, QStringLiteral("<= 0.5x"));
+            continue;
+        }
+        // A large bank is measured against the shipped size where no time of its own is set.
+        report(QStringLiteral("exam opened (OK -> question 1), first run"), first(f.start), QStringLiteral("ms"), first(of58.start), QStringLiteral("<= 1.5x of 58"));
+        report(QStringLiteral("Show Answer Now! -> answer painted, first run"), first(f.answer), QStringLiteral("ms"), first(of58.answer));
+        report(QStringLiteral("End Exam -> score sheet painted (score counted)"), first(f.score), QStringLiteral("ms"), first(of58.score), QStringLiteral("<= 300 ms"));
+        report(QStringLiteral("View Answers -> first missed (review opened)"), first(f.review), QStringLiteral("ms"), first(of58.review));
     }
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include "bank/BankConnection.h"
 #include "bank/RecordView.h"
+#include "bank/Statements.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -11,6 +12,10 @@
 class TestRecordView final : public QObject
 {
     Q_OBJECT
+
+private:
+    static void holdBank(BankConnection &other, RecordView::Failure failure);
+    static void releaseBank(BankConnection &other, RecordView::Failure failure);
 
 private slots:
     void initTestCase();
@@ -23,6 +28,9 @@ private slots:
     void emptyAndMissingTables();
     void moveIsAllOrNothing_data();
     void moveIsAllOrNothing();
+    void writeLockStopsNoReader();
+    void largeViewsWalkInOrder_data();
+    void largeViewsWalkInOrder();
     void badMarkFoundOnTheWay();
     void destructionNeverWrites();
     void viewsShareOneConnectionPerAccess();
@@ -186,6 +194,28 @@ void TestRecordView::moveIsAllOrNothing_data()
     QTest::newRow("a tick to write: the write fails") << true << RecordView::Failure::Write;
 }
 
+// Another program's hold on the bank, and its end: a write lock for the write, and a question
+// taken away and put back for the read (a write lock stops no reader).
+void TestRecordView::holdBank(BankConnection &other, RecordView::Failure failure)
+{
+    QString error;
+    const QStringList hold = failure == RecordView::Failure::Write
+                                 ? QStringList{QStringLiteral("BEGIN EXCLUSIVE")}
+                                 : QStringList{QStringLiteral("CREATE TEMP TABLE taken AS SELECT * FROM IIS_Exam1 WHERE ID = 103"),
+                                               QStringLiteral("DELETE FROM IIS_Exam1 WHERE ID = 103")};
+    for (const QString &statement : hold)
+        QVERIFY2(other.execute(statement, &error), qPrintable(error));
+}
+
+void TestRecordView::releaseBank(BankConnection &other, RecordView::Failure failure)
+{
+    QString error;
+    QVERIFY2(other.execute(failure == RecordView::Failure::Write ? QStringLiteral("COMMIT")
+                                                                 : QStringLiteral("INSERT INTO IIS_Exam1 SELECT * FROM taken"),
+                           &error),
+             qPrintable(error));
+}
+
 void TestRecordView::moveIsAllOrNothing()
 {
     QFETCH(bool, ticked);
@@ -204,7 +234,8 @@ void TestRecordView::moveIsAllOrNothing()
     check.setChecked(ticked);
 
     auto other = BankConnection::open(BankConnection::Access::ReadWrite, &error, fixture.path());
-    QVERIFY(other && other->execute(QStringLiteral("BEGIN EXCLUSIVE"), &error));
+    QVERIFY(other);
+    holdBank(*other, failure);
     QVERIFY(!view.moveNext());
     QCOMPARE(view.lastFailure(), failure);
     QVERIFY2(view.lastError().contains(fixture.path()), qPrintable(view.lastError()));
@@ -214,12 +245,88 @@ void TestRecordView::moveIsAllOrNothing()
     QCOMPARE(check.isChecked(), ticked);
     QCOMPARE(view.hasPendingMarks(), ticked);
 
-    QVERIFY(other->execute(QStringLiteral("COMMIT"), &error));
+    releaseBank(*other, failure);
     QVERIFY(view.moveNext());
     QCOMPARE(view.value(QStringLiteral("ID")).toLongLong(), 103);
     QCOMPARE(question.toPlainText(), QStringLiteral("Exam 1 question 3"));
     QCOMPARE(fixture.mark(QStringLiteral("IIS_Exam1"), 102, 3), ticked ? 1 : 0);
     QCOMPARE(fixture.yesCount(QStringLiteral("IIS_Exam1")), ticked ? 1 : 0);
+}
+
+void TestRecordView::writeLockStopsNoReader()
+{
+    FixtureBank fixture(3);
+    BankConnection::setBusyTimeout(0);
+    QCheckBox check;
+    RecordView view;
+    view.bindMark(&check, QStringLiteral("correctanswer1"));
+    QString error;
+    QVERIFY2(view.openTable(QStringLiteral("IIS_Exam1"), RecordView::Access::Editable, &error, fixture.path()), qPrintable(error));
+    BankConnection::setBusyTimeout(BankConnection::DefaultBusyTimeoutMs);
+    // Another program is in the middle of changing question 2: the view reads it as it was.
+    auto other = BankConnection::open(BankConnection::Access::ReadWrite, &error, fixture.path());
+    QVERIFY(other);
+    QCOMPARE(other->journalMode(), QStringLiteral("wal")); // a bank that takes ticks logs ahead
+    QVERIFY(other->execute(QStringLiteral("BEGIN EXCLUSIVE"), &error)
+            && other->execute(QStringLiteral("UPDATE IIS_Exam1 SET correctanswer1 = 1 WHERE ID = 102"), &error));
+    QVERIFY2(view.moveNext(), qPrintable(view.lastError()));
+    QCOMPARE(view.value(QStringLiteral("ID")).toLongLong(), 102);
+    QVERIFY(!check.isChecked());
+    QVERIFY(other->execute(QStringLiteral("ROLLBACK"), &error));
+}
+
+void TestRecordView::largeViewsWalkInOrder_data()
+{
+    QTest::addColumn<bool>("statement");
+    QTest::addColumn<bool>("bound");
+    QTest::addColumn<bool>("countFirst");
+    for (const bool statement : {false, true}) {
+        for (const bool bound : {false, true}) {
+            for (const bool countFirst : {false, true}) {
+                QTest::addRow("%s, %s, %s", statement ? "statement" : "table", bound ? "bound" : "nothing bound",
+                              countFirst ? "counted first" : "counted at the end")
+                    << statement << bound << countFirst;
+            }
+        }
+    }
+}
+
+// Larger than the first key chunk and the first row window, so every walk crosses their edges.
+void TestRecordView::largeViewsWalkInOrder()
+{
+    QFETCH(bool, statement);
+    QFETCH(bool, bound);
+    QFETCH(bool, countFirst);
+    constexpr int Questions = 700;
+    static FixtureBank fixture(Questions);
+    QVERIFY2(fixture.isValid(), qPrintable(fixture.error()));
+    QPlainTextEdit question;
+    RecordView view;
+    if (bound)
+        view.bindText(&question, "plainText", QStringLiteral("question"));
+    QString error;
+    // Every response is blank and every key has a Yes: the score statement holds every question.
+    QVERIFY2(statement ? view.openQuery(Statements::ScoreSheetQuery(1), &error, fixture.path())
+                       : view.openTable(QStringLiteral("IIS_Exam1"), RecordView::Access::ReadOnly, &error, fixture.path()),
+             qPrintable(error));
+    QVERIFY(!view.isEmpty());
+    if (countFirst)
+        QCOMPARE(view.recordCount(), Questions);
+
+    const auto standsOn = [&](int n) {
+        return view.hasCurrent() && view.position() == n - 1 && view.value(QStringLiteral("ID")).toLongLong() == 100 + n
+               && (!bound || question.toPlainText() == QStringLiteral("Exam 1 question %1").arg(n));
+    };
+    QVERIFY(standsOn(1));
+    for (int n = 2; n <= Questions; ++n)
+        QVERIFY2(view.moveNext() && standsOn(n), qPrintable(QStringLiteral("question %1: %2").arg(n).arg(view.lastError())));
+    QVERIFY(view.moveNext() && view.isAfterLast() && !view.hasCurrent());
+    QCOMPARE(view.recordCount(), Questions);
+    for (int n = Questions; n >= 1; --n)
+        QVERIFY2(view.movePrevious() && standsOn(n), qPrintable(QStringLiteral("back to question %1").arg(n)));
+    QVERIFY(view.movePrevious() && view.isBeforeFirst());
+    QVERIFY(view.moveLast() && standsOn(Questions));
+    QVERIFY(view.moveFirst() && standsOn(1));
 }
 
 void TestRecordView::badMarkFoundOnTheWay()

@@ -289,6 +289,37 @@ int BankConnection::errorCode() const
     return sqlite3_extended_errcode(m_db.get());
 }
 
+bool BankConnection::useWriteAheadLog(QString *error)
+{
+    QString why;
+    SqlStatement mode = prepare(QStringLiteral("PRAGMA journal_mode = WAL"), &why);
+    if (!mode.isValid()) {
+        setError(error, why);
+        return false;
+    }
+    const SqlStatement::Step step = mode.step();
+    if (step != SqlStatement::Step::Row) {
+        setError(error, step == SqlStatement::Step::Error ? mode.errorString() : tr("the journal mode was not reported"));
+        return false;
+    }
+    // The engine answers with the mode it kept when it could not change it (another program reading).
+    const QString kept = mode.value(0).toString().toLower();
+    mode = SqlStatement();
+    if (kept != QLatin1String("wal")) {
+        setError(error, tr("the journal mode stays \"%1\"").arg(kept));
+        return false;
+    }
+    // A commit is flushed to the disk before it counts as done, as it is with the rollback journal.
+    return execute(QStringLiteral("PRAGMA synchronous = FULL"), error);
+}
+
+QString BankConnection::journalMode()
+{
+    QString error;
+    SqlStatement mode = prepare(QStringLiteral("PRAGMA journal_mode"), &error);
+    return mode.isValid() && mode.step() == SqlStatement::Step::Row ? mode.value(0).toString().toLower() : QString();
+}
+
 bool BankConnection::isWritable() const
 {
     return sqlite3_db_readonly(m_db.get(), "main") == 0;

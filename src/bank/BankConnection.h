@@ -46,6 +46,12 @@ public:
     int errorCode() const;
     // False when the engine itself opened the file read-only (the file cannot be written).
     bool isWritable() const;
+    // Makes every later commit on this bank append to a write-ahead log with one flush instead of
+    // rewriting a journal: a tick is then stored as durably in a fraction of the time. The mode
+    // stays with the file, so only a bank proven writable in a writable folder should get it
+    // (a read-only open of such a bank needs to make the log's index file beside it).
+    bool useWriteAheadLog(QString *error);
+    QString journalMode();
 
     Access access() const { return m_access; }
     QString path() const { return m_path; }

@@ -41,9 +41,13 @@ bool BankSchema::createQuestionTable(BankConnection &bank, const QString &table,
     for (const QString &mark : markFields())
         sql += QStringLiteral(", %1 INTEGER NOT NULL DEFAULT 0 CHECK (%1 IN (0, 1))").arg(mark);
     sql += QStringLiteral(", explanation TEXT NOT NULL DEFAULT '', diagram1 TEXT)");
-    // A narrow index of the IDs lets a view list the questions without reading their texts.
+    // Narrow indexes let a view list the questions, and the score count the missed ones, without
+    // reading their texts.
     return bank.execute(sql, error)
            && bank.execute(QStringLiteral("CREATE INDEX %1 ON %2 (ID)").arg(quoted(table + QStringLiteral("_order")), quoted(table)),
+                           error)
+           && bank.execute(QStringLiteral("CREATE INDEX %1 ON %2 (ID, %3)")
+                               .arg(quoted(table + QStringLiteral("_marks")), quoted(table), markFields().join(QStringLiteral(", "))),
                            error);
 }
 

@@ -4,6 +4,8 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace {
 
 // Yes or No as the scoring statement compares them; anything else would show one thing and
@@ -18,6 +20,11 @@ bool isMark(const QVariant &value)
         return false;
     }
 }
+
+// Key lists grow by chunks at least this long; a statement view holds at least this many rows.
+constexpr qsizetype KeyChunk = 256;
+constexpr qsizetype WindowRows = 256;
+constexpr qsizetype MostWindowRows = 8192;
 
 } // namespace
 
@@ -56,8 +63,12 @@ void RecordView::reset()
     m_rowReader = SqlStatement(); // before the connection it belongs to
     m_bank.reset();
     m_table.clear();
+    m_order.clear();
     m_keys.clear();
-    m_rows.clear();
+    m_allKeys = false;
+    m_statement.clear();
+    m_window.clear();
+    m_windowStart = 0;
     m_current.clear();
     m_currentPlace = -1;
     m_columns.clear();
@@ -138,21 +149,13 @@ bool RecordView::openTable(const QString &table, Access access, QString *error, 
     if (!checkBindings(&message))
         return failOpen(m_lastFailure, message, error);
 
-    const QString order = hasField(QStringLiteral("ID")) ? QStringLiteral("ID") : QStringLiteral("rowid");
-    SqlStatement keys = m_bank->prepare(
-        QStringLiteral("SELECT rowid FROM %1 ORDER BY %2").arg(BankSchema::quoted(table), order), &message);
-    if (!keys.isValid())
-        return failOpen(Failure::Open, m_bank->describe(tr("could not be read: %1").arg(message), m_bank->errorCode()), error);
-    SqlStatement::Step step;
-    while ((step = keys.step()) == SqlStatement::Step::Row)
-        m_keys.append(keys.value(0).toLongLong());
-    if (step == SqlStatement::Step::Error)
-        return failOpen(Failure::Open, engineProblem(tr("could not be read"), keys), error);
-    keys.reset();
-
+    m_order = hasField(QStringLiteral("ID")) ? QStringLiteral("ID") : QStringLiteral("rowid");
+    m_size = -1;
+    if (!reach(0))
+        return failOpen(Failure::Open, m_lastError, error);
     if (access == Access::Editable && !proveWritable(&message))
         return failOpen(Failure::NotWritable, message, error);
-    return standOnFirst(m_keys.size(), error);
+    return standOnFirst(error);
 }
 
 bool RecordView::openQuery(const QString &statement, QString *error, const QString &bankPath)
@@ -161,22 +164,18 @@ bool RecordView::openQuery(const QString &statement, QString *error, const QStri
     if (!connectBank(Access::ReadOnly, bankPath, error))
         return false;
 
+    // The names come from the statement as written, so that twin names keep their tables.
     SqlStatement query = m_bank->prepare(statement, &message);
     if (!query.isValid())
         return failOpen(Failure::Open, m_bank->describe(tr("could not be read: %1").arg(message), m_bank->errorCode()), error);
     loadColumns(query);
-    SqlStatement::Step step;
-    while ((step = query.step()) == SqlStatement::Step::Row) {
-        QVector<QVariant> row(m_columns.size());
-        for (int c = 0; c < m_columns.size(); ++c)
-            row[c] = query.value(c);
-        m_rows.append(std::move(row));
-    }
-    if (step == SqlStatement::Step::Error)
-        return failOpen(Failure::Open, engineProblem(tr("could not be read"), query), error);
-    query.reset();
+    query = SqlStatement();
 
-    return standOnFirst(m_rows.size(), error);
+    m_statement = statement.trimmed();
+    while (m_statement.endsWith(u';'))
+        m_statement = m_statement.chopped(1).trimmed();
+    m_size = -1;
+    return standOnFirst(error);
 }
 
 bool RecordView::connectBank(Access access, const QString &bankPath, QString *error)
@@ -220,7 +219,13 @@ bool RecordView::proveWritable(QString *error)
     const bool rolledBack = m_bank->execute(QStringLiteral("ROLLBACK"), &rollbackError);
     if (!touched)
         return fail(Failure::NotWritable, m_bank->reason(why, code), error);
-    return rolledBack || fail(Failure::NotWritable, m_bank->reason(rollbackError, m_bank->errorCode()), error);
+    if (!rolledBack)
+        return fail(Failure::NotWritable, m_bank->reason(rollbackError, m_bank->errorCode()), error);
+    // Proven writable, folder and all: from here on ticks go through the write-ahead log. A bank
+    // that keeps its rollback journal (another program has it open) stores them all the same.
+    if (m_bank->journalMode() != QLatin1String("wal") && !m_bank->useWriteAheadLog(&why))
+        qInfo("The question bank keeps its rollback journal: %s", qPrintable(why));
+    return true;
 }
 
 bool RecordView::checkMarks(const QStringList &fields, QString *error)
@@ -280,15 +285,117 @@ QString RecordView::markProblem(const QVariant &id, const QString &field, const 
                                 .arg(id.toString(), m_table, shown, field));
 }
 
-bool RecordView::standOnFirst(qsizetype size, QString *error)
+bool RecordView::standOnFirst(QString *error)
 {
-    m_size = size;
     m_position = -1;
-    if (m_size == 0 || moveTo(0))
+    if (moveTo(0))
         return true;
     const Failure failure = m_lastFailure;
     const QString message = m_lastError;
     return failOpen(failure == Failure::Read ? Failure::Open : failure, message, error);
+}
+
+int RecordView::recordCount()
+{
+    if (m_size < 0 && !countRecords())
+        return -1;
+    return int(m_size);
+}
+
+bool RecordView::countRecords()
+{
+    const QString text = m_table.isEmpty() ? QStringLiteral("SELECT count(*) FROM (%1)").arg(m_statement)
+                                           : QStringLiteral("SELECT count(*) FROM %1").arg(BankSchema::quoted(m_table));
+    QString message;
+    SqlStatement count = m_bank->prepare(text, &message);
+    if (!count.isValid())
+        return fail(Failure::Read, m_bank->describe(tr("could not be read: %1").arg(message), m_bank->errorCode()));
+    if (count.step() != SqlStatement::Step::Row)
+        return fail(Failure::Read, engineProblem(tr("could not be read"), count));
+    m_size = count.integer(0);
+    return true;
+}
+
+bool RecordView::hasLiveBindings() const
+{
+    return std::any_of(m_bindings.cbegin(), m_bindings.cend(), [](const Binding &b) { return !b.control.isNull(); });
+}
+
+bool RecordView::reach(qsizetype place)
+{
+    if (m_size >= 0 && place >= m_size)
+        return true;
+    if (!m_table.isEmpty())
+        return place < m_keys.size() || listKeys(place);
+    if (place >= m_windowStart && place < m_windowStart + m_window.size())
+        return true;
+    // A counted record that nothing shows is fetched only when a field of it is read.
+    if (m_size >= 0 && !hasLiveBindings())
+        return true;
+    return fetchWindow(place);
+}
+
+bool RecordView::listKeys(qsizetype upTo)
+{
+    while (!m_allKeys && (upTo < 0 || m_keys.size() <= upTo)) {
+        // Chunks grow with the list, so walking a whole table skips no more keys than it lists.
+        const qsizetype chunk = upTo < 0 ? -1 : qMax(KeyChunk, m_keys.size());
+        QString message;
+        SqlStatement keys = m_bank->prepare(QStringLiteral("SELECT rowid FROM %1 ORDER BY %2, rowid LIMIT ? OFFSET ?")
+                                                .arg(BankSchema::quoted(m_table), m_order),
+                                            &message);
+        if (!keys.isValid() || !keys.bind(1, qlonglong(chunk)) || !keys.bind(2, qlonglong(m_keys.size())))
+            return fail(Failure::Read, m_bank->describe(tr("could not be read: %1").arg(keys.isValid() ? keys.errorString() : message),
+                                                        m_bank->errorCode()));
+        qsizetype listed = 0;
+        SqlStatement::Step step;
+        while ((step = keys.step()) == SqlStatement::Step::Row) {
+            m_keys.append(keys.integer(0));
+            ++listed;
+        }
+        if (step == SqlStatement::Step::Error)
+            return fail(Failure::Read, engineProblem(tr("could not be read"), keys));
+        keys.reset();
+        if (chunk < 0 || listed < chunk) {
+            m_allKeys = true;
+            m_size = m_keys.size();
+        }
+    }
+    return true;
+}
+
+bool RecordView::fetchWindow(qsizetype place)
+{
+    // The window grows with the distance from the first row, as every fetch runs the statement
+    // from its start; backwards, the place is the window's last row.
+    const qsizetype rows = qBound(WindowRows, place / 2, MostWindowRows);
+    const qsizetype start = place < m_windowStart ? qMax<qsizetype>(0, place - rows + 1) : place;
+    QString message;
+    SqlStatement query = m_bank->prepare(QStringLiteral("SELECT * FROM (%1) LIMIT ? OFFSET ?").arg(m_statement), &message);
+    if (!query.isValid() || !query.bind(1, qlonglong(rows)) || !query.bind(2, qlonglong(start)))
+        return fail(Failure::Read, m_bank->describe(tr("could not be read: %1").arg(query.isValid() ? query.errorString() : message),
+                                                    m_bank->errorCode()));
+    QVector<QVector<QVariant>> window;
+    SqlStatement::Step step;
+    while ((step = query.step()) == SqlStatement::Step::Row) {
+        QVector<QVariant> row(m_columns.size());
+        for (int c = 0; c < m_columns.size(); ++c)
+            row[c] = query.value(c);
+        window.append(std::move(row));
+    }
+    if (step == SqlStatement::Step::Error)
+        return fail(Failure::Read, engineProblem(tr("could not be read"), query));
+    query.reset();
+    m_window = std::move(window);
+    m_windowStart = start;
+    if (m_window.size() < rows) {
+        // The end of the rows; an empty window past the first row does not say where it is.
+        if (!m_window.isEmpty() || start == 0)
+            m_size = start + m_window.size();
+        else if (!countRecords())
+            return false;
+    }
+    return true;
 }
 
 bool RecordView::moveFirst()
@@ -300,6 +407,9 @@ bool RecordView::moveFirst()
 
 bool RecordView::moveLast()
 {
+    // The last place must be known: a table lists the rest of its keys, a statement counts its rows.
+    if (m_size < 0 && !(m_table.isEmpty() ? countRecords() : listKeys(-1)))
+        return false;
     if (m_size == 0)
         return fail(Failure::Read, tr("There is no current record."));
     return moveTo(m_size - 1);
@@ -323,19 +433,22 @@ bool RecordView::moveTo(qsizetype position)
 {
     if (!writePending())
         return false;
-    if (position < 0 || position >= m_size) {
-        m_position = position;
+    if (position >= 0 && !reach(position))
+        return false;
+    if (position < 0 || (m_size >= 0 && position >= m_size)) {
+        m_position = position < 0 ? -1 : m_size;
         return true;
     }
-    // Stepping back from past an end onto the record just left needs no read.
-    if (hasCurrent() || position != m_currentPlace) {
+    // Stepping back from past an end onto the record just left needs no read; nor does a record
+    // that nothing shows.
+    if (hasLiveBindings() && (hasCurrent() || position != m_currentPlace)) {
         QVector<QVariant> row;
         if (!readRow(position, &row))
             return false;
         m_current = std::move(row);
+        m_currentPlace = position;
     }
     m_position = position;
-    m_currentPlace = position;
     showCurrent();
     return true;
 }
@@ -343,7 +456,12 @@ bool RecordView::moveTo(qsizetype position)
 bool RecordView::readRow(qsizetype position, QVector<QVariant> *row)
 {
     if (m_table.isEmpty()) {
-        *row = m_rows.at(position);
+        const auto inWindow = [&] { return position >= m_windowStart && position < m_windowStart + m_window.size(); };
+        if (!inWindow() && !fetchWindow(position))
+            return false;
+        if (!inWindow())
+            return fail(Failure::Read, m_bank->describe(tr("no longer holds this question.")));
+        *row = m_window.at(position - m_windowStart);
         return true;
     }
     if (!m_rowReader.bind(1, m_keys.at(position)))
@@ -393,12 +511,27 @@ bool RecordView::hasField(const QString &name) const
     return columnIndex(name) >= 0;
 }
 
-QVariant RecordView::value(const QString &field) const
+bool RecordView::readCurrent()
+{
+    QVector<QVariant> row;
+    if (!readRow(m_position, &row))
+        return false;
+    m_current = std::move(row);
+    m_currentPlace = m_position;
+    return true;
+}
+
+QVariant RecordView::value(const QString &field)
 {
     const int c = columnIndex(field);
-    if (!hasCurrent() || c < 0 || c >= m_current.size())
+    if (!hasCurrent() || c < 0 || (m_currentPlace != m_position && !readCurrent()))
         return {};
-    return m_current.at(c);
+    return m_current.value(c);
+}
+
+QVariant RecordView::shown(int column) const
+{
+    return hasCurrent() && m_currentPlace == m_position ? m_current.value(column) : QVariant();
 }
 
 void RecordView::bindText(QObject *control, const QByteArray &property, const QString &field)
@@ -417,11 +550,13 @@ void RecordView::bindMark(QObject *control, const QString &field)
 
 bool RecordView::hasPendingMarks() const
 {
-    if (m_access != Access::Editable || !hasCurrent())
+    // Bound controls show the current record only once it has been read.
+    if (m_access != Access::Editable || !hasCurrent() || m_currentPlace != m_position)
         return false;
     for (const Binding &binding : m_bindings) {
-        if (binding.mark && binding.control && hasField(binding.field)
-            && binding.control->property("checked").toBool() != (value(binding.field).toLongLong() != 0))
+        const int c = columnIndex(binding.field);
+        if (binding.mark && binding.control && c >= 0
+            && binding.control->property("checked").toBool() != (shown(c).toLongLong() != 0))
             return true;
     }
     return false;
@@ -438,7 +573,7 @@ bool RecordView::writePending(QString *error)
         if (!binding.mark || !binding.control || !hasField(binding.field))
             continue;
         const bool ticked = binding.control->property("checked").toBool();
-        if (ticked == (value(binding.field).toLongLong() != 0))
+        if (ticked == (shown(columnIndex(binding.field)).toLongLong() != 0))
             continue;
         assignments << BankSchema::quoted(m_columns.at(columnIndex(binding.field))) + QStringLiteral(" = ?");
         values << int(ticked);

@@ -12,8 +12,11 @@
 #include <memory>
 
 // A screen's cursor over a table (ascending ID order) or over a statement's rows, with the
-// screen's controls bound to fields of the current record. A table view keeps only the row
-// keys and reads the current row when it gets there, so a large table opens at once.
+// screen's controls bound to fields of the current record. A large table or result opens at
+// once: a table view lists its row keys a chunk at a time as it moves and reads the current row
+// when it gets there; a statement view holds a window of rows around its place. A view with no
+// bound control reads a record only when one of its fields is read. Nothing keeps a statement
+// running between calls, so no view holds a lock that would stop another program writing.
 // Views of one access mode on one bank share a connection; each keeps its own place.
 class RecordView final : public QObject
 {
@@ -57,19 +60,24 @@ public:
     bool moveNext();
     bool movePrevious();
 
-    int recordCount() const { return int(m_size); }
+    // The exact number of records, counted when first asked unless the view has already been to
+    // its end; -1 with lastError() when the count failed.
+    int recordCount();
+    // Known from the moment the view opens, without counting.
+    bool isEmpty() const { return m_size == 0; }
     // 0-based place of the current record; -1 before the first, recordCount() after the last.
     int position() const { return int(m_position); }
     // An empty view is before the first and after the last record at once.
     bool isBeforeFirst() const { return m_position < 0 || m_size == 0; }
-    bool isAfterLast() const { return m_position >= m_size || m_size == 0; }
+    bool isAfterLast() const { return m_size == 0 || (m_size > 0 && m_position >= m_size); }
     bool hasCurrent() const { return !isBeforeFirst() && !isAfterLast(); }
 
     QStringList fieldNames() const { return m_columns; }
     bool hasField(const QString &name) const;
-    // The field of the current record; a field without a value is a null QVariant.
-    QVariant value(const QString &field) const;
-    QString text(const QString &field) const { return value(field).toString(); }
+    // The field of the current record; a field without a value is a null QVariant, and so is one
+    // of a record that could not be read (lastError() says why).
+    QVariant value(const QString &field);
+    QString text(const QString &field) { return value(field).toString(); }
 
     // A bound control shows its field whenever the view reaches a record. Text controls are
     // set through a text property ("plainText", "text"); marks through "checked".
@@ -95,13 +103,23 @@ private:
 
     void reset();
     bool connectBank(Access access, const QString &bankPath, QString *error);
-    // The view holds `size` records now; it stands on the first, if any.
-    bool standOnFirst(qsizetype size, QString *error);
+    // The view stands on its first record, if any.
+    bool standOnFirst(QString *error);
     void loadColumns(SqlStatement &statement);
     bool checkBindings(QString *error);
     bool proveWritable(QString *error);
     bool moveTo(qsizetype position);
+    bool hasLiveBindings() const;
+    // Learns whether there is a record at `place`, listing keys or fetching rows as needed; after
+    // it, either the record is known to exist or m_size is known and not above `place`.
+    bool reach(qsizetype place);
+    bool listKeys(qsizetype upTo); // -1: every key
+    bool fetchWindow(qsizetype place);
+    bool countRecords();
     bool readRow(qsizetype position, QVector<QVariant> *row);
+    bool readCurrent();
+    // The column of the record the bound controls show; null before it has been read.
+    QVariant shown(int column) const;
     void showCurrent();
     int columnIndex(const QString &field) const;
     QString markProblem(const QVariant &id, const QString &field, const QVariant &mark) const;
@@ -111,10 +129,17 @@ private:
 
     std::shared_ptr<BankConnection> m_bank;
     Access m_access = Access::ReadOnly;
+    // Table views
     QString m_table;
-    SqlStatement m_rowReader; // table views: reads one row by key
-    QVector<qint64> m_keys;   // table views
-    QVector<QVector<QVariant>> m_rows; // statement views
+    QString m_order;          // the column that orders the rows
+    SqlStatement m_rowReader; // reads one row by key
+    QVector<qint64> m_keys;   // the keys listed so far, in order
+    bool m_allKeys = false;
+    // Statement views
+    QString m_statement;                 // without its closing semicolon
+    QVector<QVector<QVariant>> m_window; // rows from m_windowStart on
+    qsizetype m_windowStart = 0;
+
     QVector<QVariant> m_current;
     // The place whose row m_current holds. Off either end it still holds the row just left,
     // so that stepping back onto it cannot fail.
@@ -122,6 +147,8 @@ private:
     QStringList m_columns;
     QHash<QString, int> m_columnIndex; // lower-case name to column
     QVector<Binding> m_bindings;
+    // The number of records once known (the end was reached or they were counted); -1 before.
+    // A closed view is empty.
     qsizetype m_size = 0;
     qsizetype m_position = -1;
     QString m_lastError;

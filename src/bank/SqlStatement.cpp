@@ -87,6 +87,11 @@ QString SqlStatement::columnOrigin(int column) const
     return QString::fromUtf8(sqlite3_column_origin_name(m_statement.get(), column));
 }
 
+qint64 SqlStatement::integer(int column) const
+{
+    return sqlite3_column_int64(m_statement.get(), column);
+}
+
 QVariant SqlStatement::value(int column) const
 {
     sqlite3_stmt *s = m_statement.get();

@@ -28,6 +28,7 @@ public:
     QString columnTable(int column) const;
     QString columnOrigin(int column) const;
     QVariant value(int column) const; // a NULL reads as a null QVariant
+    qint64 integer(int column) const;
 
     QString errorString() const;
     int errorCode() const; // the engine's extended result code

@@ -165,7 +165,7 @@ bool ExamScreen::openBank(QString *error)
             *error = tr("The question bank cannot be written, so your answers could not be saved: %1").arg(*error);
         return false;
     }
-    if (m_view->recordCount() == 0) {
+    if (m_view->isEmpty()) {
         *error = BankConnection::describe(QString::fromLatin1(BankConnection::FileName),
                                           tr("is damaged: its table \"%1\" holds no questions.").arg(m_exam.responseTable), 0);
         return false;

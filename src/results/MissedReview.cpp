@@ -167,7 +167,7 @@ void MissedReview::load()
         showNothingToReview(tr("The missed questions could not be read."));
         return;
     }
-    if (m_view->recordCount() == 0) {
+    if (m_view->isEmpty()) {
         showNothingToReview(tr("You missed no question, so there is nothing to review."));
         return;
     }

@@ -93,8 +93,13 @@ bool ScoreSheet::countMissed(const ExamEntry &exam, QString *error)
     m_data1->setObjectName(QStringLiteral("Data1"));
     if (!m_data1->openQuery(Statements::ScoreSheetQuery(exam.exam), error))
         return false;
+    const int rows = m_data1->recordCount();
+    if (rows < 0) {
+        *error = m_data1->lastError();
+        return false;
+    }
     m_missed = 0;
-    if (m_data1->recordCount() != 0) {
+    if (rows != 0) {
         if (!m_data1->moveFirst() || !m_data1->moveLast()) {
             *error = m_data1->lastError();
             return false;

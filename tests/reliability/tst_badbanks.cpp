@@ -249,14 +249,19 @@ void TestBadBanks::lockHeldAcrossAMove_data()
 {
     QTest::addColumn<bool>("ticked");
     QTest::addColumn<QString>("message");
-    QTest::newRow("no new tick") << false << "Question 3 could not be read";
-    QTest::newRow("a new tick") << true << "Your answer to question 2 was not saved";
+    QTest::addColumn<QString>("advice");
+    // A write lock stops no reader, so the read fails only on a question taken away meanwhile.
+    QTest::newRow("no new tick, question 3 taken away") << false << "Question 3 could not be read"
+                                                        << "no longer holds this question";
+    QTest::newRow("a new tick, the bank locked") << true << "Your answer to question 2 was not saved"
+                                                 << "Another program is using the question bank";
 }
 
 void TestBadBanks::lockHeldAcrossAMove()
 {
     QFETCH(bool, ticked);
     QFETCH(QString, message);
+    QFETCH(QString, advice);
     ShellFixture f(58);
     startExam(f);
     QVERIFY(f.isVisible(Exam));
@@ -266,21 +271,27 @@ void TestBadBanks::lockHeldAcrossAMove()
     if (ticked)
         check->click();
 
-    // Another program holds the bank locked while Next is pressed.
+    // Another program holds the bank locked, or has taken question 3 away, while Next is pressed.
     QString error;
     auto other = BankConnection::open(BankConnection::Access::ReadWrite, &error, f.bank().path());
-    QVERIFY2(other && other->execute(QStringLiteral("BEGIN EXCLUSIVE"), &error), qPrintable(error));
+    const QStringList hold = ticked ? QStringList{QStringLiteral("BEGIN EXCLUSIVE")}
+                                    : QStringList{QStringLiteral("CREATE TEMP TABLE taken AS SELECT * FROM IIS_Exam1 WHERE ID = 103"),
+                                                  QStringLiteral("DELETE FROM IIS_Exam1 WHERE ID = 103")};
+    QVERIFY(other);
+    for (const QString &statement : hold)
+        QVERIFY2(other->execute(statement, &error), qPrintable(error));
     next->click();
     const QString text = lastMessage(f);
     QVERIFY2(text.contains(message), qPrintable(text));
-    QVERIFY2(text.contains(QStringLiteral("Another program is using the question bank")), qPrintable(text));
+    QVERIFY2(text.contains(advice), qPrintable(text));
     QVERIFY(!text.contains(QStringLiteral("was not saved")) || ticked);
     QCOMPARE(f.control<QLabel>(Exam, QStringLiteral("LblRec_Count"))->text(), QStringLiteral("2"));
     QCOMPARE(f.control<QLineEdit>(Exam, QStringLiteral("Text1"))->text(), QStringLiteral("102"));
     QCOMPARE(check->isChecked(), ticked);
 
-    // Once the lock is gone, Next goes on to question 3 and the tick belongs to question 2.
-    QVERIFY(other->execute(QStringLiteral("COMMIT"), &error));
+    // Once the other program is done, Next goes on to question 3 and the tick belongs to question 2.
+    QVERIFY2(other->execute(ticked ? QStringLiteral("COMMIT") : QStringLiteral("INSERT INTO IIS_Exam1 SELECT * FROM taken"), &error),
+             qPrintable(error));
     next->click();
     QCOMPARE(f.control<QLabel>(Exam, QStringLiteral("LblRec_Count"))->text(), QStringLiteral("3"));
     QCOMPARE(f.control<QLineEdit>(Exam, QStringLiteral("Text1"))->text(), QStringLiteral("103"));

@@ -7,6 +7,7 @@
 
 #include <QCheckBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QPushButton>
 #include <QtTest>
@@ -174,11 +175,15 @@ void TestCloseExam::failedResetIsReported()
     const QString moved = f.bank().path() + QStringLiteral(".away");
     const QByteArray password = qgetenv("QUORVANE_BANK_PASSWORD");
     {
-        std::unique_ptr<ReadOnlyFile> readOnly;
+        std::unique_ptr<ReadOnlyFile> readOnly, readOnlyLog;
         if (failure == QLatin1String("read-only")) {
             readOnly = std::make_unique<ReadOnlyFile>(f.bank().path());
             if (!readOnly->isDone())
                 QSKIP("this file system cannot make the bank unwritable");
+            // A bank that takes ticks commits into its write-ahead log beside it.
+            const QString log = f.bank().path() + QStringLiteral("-wal");
+            QVERIFY(QFileInfo::exists(log));
+            readOnlyLog = std::make_unique<ReadOnlyFile>(log);
         } else if (failure == QLatin1String("moved")) {
             QVERIFY(QFile::rename(f.bank().path(), moved));
         } else {
