@@ -1,5 +1,6 @@
 #include "FixtureBank.h"
 
+#include "BankContent.h"
 #include "BankInstaller.h"
 
 #include "bank/BankConnection.h"
@@ -19,6 +20,22 @@ bool runStatement(const QString &path, const QString &statement)
     QString error;
     auto bank = BankConnection::open(BankConnection::Access::ReadWrite, &error, path);
     return bank && bank->execute(statement, &error);
+}
+
+// Leaves a write-ahead log of a change beside the bank, as a run killed before it closed does.
+bool leaveLog(const QString &path)
+{
+    QString error;
+    const QString log = path + QStringLiteral("-wal");
+    const QString kept = path + QStringLiteral(".kept-log");
+    {
+        auto bank = BankConnection::open(BankConnection::Access::ReadWrite, &error, path);
+        if (!bank || !bank->useWriteAheadLog(&error)
+            || !bank->execute(QStringLiteral("UPDATE IIS_Exam33 SET explanation = 'logged' WHERE ID = 102"), &error)
+            || !QFile::copy(log, kept))
+            return false;
+    }
+    return QFile::rename(kept, log);
 }
 
 } // namespace
@@ -52,6 +69,8 @@ void TestBankInstaller::install_data()
     QTest::newRow("other questions with ticks, replace") << "copy" << true << true << true << int(O::Replaced);
     QTest::newRow("unreadable bank") << "garbage" << false << false << false << int(O::Kept);
     QTest::newRow("unreadable bank, replace") << "garbage" << false << false << true << int(O::Replaced);
+    // A log that a killed run left beside it would be played into the new bank when that opens.
+    QTest::newRow("unreadable bank with a log, replace") << "garbage with a log" << false << false << true << int(O::Replaced);
 }
 
 void TestBankInstaller::install()
@@ -80,7 +99,9 @@ void TestBankInstaller::install()
             QVERIFY(runStatement(target, QStringLiteral("UPDATE IIS_Exam22 SET explanation = 'older' WHERE ID = 103")));
         if (ticks)
             QVERIFY(runStatement(target, QStringLiteral("UPDATE IIS_Exam2 SET correctanswer3 = Yes WHERE ID = 101")));
-    } else if (installed == QLatin1String("garbage")) {
+    } else if (installed.startsWith(QLatin1String("garbage"))) {
+        if (installed.endsWith(QLatin1String("log")))
+            QVERIFY(QFile::copy(built.path(), target) && leaveLog(target) && QFile::remove(target));
         QFile file(target);
         QVERIFY(file.open(QIODevice::WriteOnly) && file.write("not a bank") > 0);
     }
@@ -106,6 +127,7 @@ void TestBankInstaller::install()
     // No half-copied file is left beside the bank.
     const QStringList entries = QDir(run.path()).entryList(QDir::Files | QDir::Hidden);
     QCOMPARE(entries, installed == QLatin1String("none") && !copied ? QStringList() : QStringList{QStringLiteral("orvex09.mdb")});
+    QVERIFY(!copied || BankContent::read(target, nullptr).has_value());
 }
 
 void TestBankInstaller::missingBuiltBankFails()

@@ -109,10 +109,12 @@ InstallReport BankInstaller::copy(InstallReport::Outcome outcome, const QString 
     PendingFile pending(installed);
     if (!QFile::copy(built, pending.path()))
         return failed(QStringLiteral("%1 cannot be copied to %2").arg(native(built), native(m_to)));
-    // A journal left by a crash of the old bank would be played into the new one when it opens.
-    const QString journal = installed + QStringLiteral("-journal");
-    if (QFileInfo::exists(journal) && !QFile::remove(journal))
-        return failed(QStringLiteral("the stale journal %1 cannot be removed").arg(native(journal)));
+    // A journal or a log left by a crash of the old bank would be played into the new one when it opens.
+    for (const char *suffix : {"-journal", "-wal", "-shm"}) {
+        const QString stale = installed + QLatin1String(suffix);
+        if (QFileInfo::exists(stale) && !QFile::remove(stale))
+            return failed(QStringLiteral("the stale file %1 cannot be removed").arg(native(stale)));
+    }
     QString error;
     if (!pending.commit(&error))
         return failed(error);
