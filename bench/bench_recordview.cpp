@@ -109,6 +109,18 @@ int main(int argc, char *argv[])
         sizes = {58, 1000, 100000};
 
     QTextStream out(stdout);
+    // Opens per screen first, over the shipped size, while no view shares a connection yet.
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("orvex09.mdb"));
+        QString error;
+        if (!makeBank(path, 58, &error)) {
+            QTextStream(stderr) << error << Qt::endl;
+            return 1;
+        }
+        perScreen(out, path);
+        out << Qt::endl;
+    }
     out << "rows\topen_ms\tnext_us_per_row\n";
     for (int rows : sizes) {
         QTemporaryDir dir;
@@ -118,8 +130,12 @@ int main(int argc, char *argv[])
             QTextStream(stderr) << error << Qt::endl;
             return 1;
         }
-        // The first open includes the key derivation, whatever the size.
+        // The first open includes the key derivation, whatever the size. Bound controls make every
+        // move read its record, as on a screen.
         RecordView view;
+        QObject question, mark;
+        view.bindText(&question, "text", QStringLiteral("question"));
+        view.bindMark(&mark, QStringLiteral("correctanswer1"));
         QElapsedTimer timer;
         timer.start();
         if (!view.openTable(QStringLiteral("IIS_Exam1"), RecordView::Access::Editable, &error, path)) {
@@ -135,15 +151,5 @@ int main(int argc, char *argv[])
         out << rows << '\t' << QString::number(openMs, 'f', 1) << '\t' << QString::number(nextUs, 'f', 1) << Qt::endl;
     }
 
-    // Opens per screen, over the shipped size; fresh bank, so no view shares a connection yet.
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("orvex09.mdb"));
-    QString error;
-    if (!makeBank(path, 58, &error)) {
-        QTextStream(stderr) << error << Qt::endl;
-        return 1;
-    }
-    out << Qt::endl;
-    perScreen(out, path);
     return 0;
 }
