@@ -31,6 +31,7 @@ private slots:
     void writeLockStopsNoReader();
     void largeViewsWalkInOrder_data();
     void largeViewsWalkInOrder();
+    void failedCountIsNoCount();
     void badMarkFoundOnTheWay();
     void destructionNeverWrites();
     void viewsShareOneConnectionPerAccess();
@@ -327,6 +328,26 @@ void TestRecordView::largeViewsWalkInOrder()
     QVERIFY(view.movePrevious() && view.isBeforeFirst());
     QVERIFY(view.moveLast() && standsOn(Questions));
     QVERIFY(view.moveFirst() && standsOn(1));
+}
+
+// A statement that fails only past its first rows: the view opens, but no count may come of it.
+void TestRecordView::failedCountIsNoCount()
+{
+    FixtureBank fixture(700);
+    QVERIFY2(fixture.isValid(), qPrintable(fixture.error()));
+    RecordView view;
+    QString error;
+    QVERIFY2(view.openQuery(QStringLiteral("SELECT ID FROM IIS_Exam1 WHERE CASE WHEN ID > 700 "
+                                           "THEN abs(-9223372036854775808) ELSE 1 END;"),
+                            &error, fixture.path()),
+             qPrintable(error));
+    QCOMPARE(view.value(QStringLiteral("ID")).toLongLong(), 101);
+    QCOMPARE(view.recordCount(), -1);
+    QVERIFY2(view.lastError().contains(QStringLiteral("overflow")), qPrintable(view.lastError()));
+    QCOMPARE(view.lastFailure(), RecordView::Failure::Read);
+    QVERIFY(!view.moveLast());
+    QCOMPARE(view.position(), 0);
+    QCOMPARE(view.value(QStringLiteral("ID")).toLongLong(), 101);
 }
 
 void TestRecordView::badMarkFoundOnTheWay()
