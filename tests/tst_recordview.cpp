@@ -14,6 +14,13 @@ class TestRecordView final : public QObject
     Q_OBJECT
 
 private:
+    // Larger than the first key chunk and the first row window, so that walks cross their edges.
+    static constexpr int LargeQuestions = 5000;
+    static const FixtureBank &largeFixture()
+    {
+        static const FixtureBank fixture(LargeQuestions);
+        return fixture;
+    }
     static void holdBank(BankConnection &other, RecordView::Failure failure);
     static void releaseBank(BankConnection &other, RecordView::Failure failure);
 
@@ -32,6 +39,7 @@ private slots:
     void largeViewsWalkInOrder_data();
     void largeViewsWalkInOrder();
     void failedCountIsNoCount();
+    void resultStaysAsOpened();
     void badMarkFoundOnTheWay();
     void destructionNeverWrites();
     void viewsShareOneConnectionPerAccess();
@@ -292,14 +300,12 @@ void TestRecordView::largeViewsWalkInOrder_data()
     }
 }
 
-// Larger than the first key chunk and the first row window, so every walk crosses their edges.
 void TestRecordView::largeViewsWalkInOrder()
 {
     QFETCH(bool, statement);
     QFETCH(bool, bound);
     QFETCH(bool, countFirst);
-    constexpr int Questions = 700;
-    static FixtureBank fixture(Questions);
+    const FixtureBank &fixture = largeFixture();
     QVERIFY2(fixture.isValid(), qPrintable(fixture.error()));
     QPlainTextEdit question;
     RecordView view;
@@ -312,32 +318,32 @@ void TestRecordView::largeViewsWalkInOrder()
              qPrintable(error));
     QVERIFY(!view.isEmpty());
     if (countFirst)
-        QCOMPARE(view.recordCount(), Questions);
+        QCOMPARE(view.recordCount(), LargeQuestions);
 
     const auto standsOn = [&](int n) {
         return view.hasCurrent() && view.position() == n - 1 && view.value(QStringLiteral("ID")).toLongLong() == 100 + n
                && (!bound || question.toPlainText() == QStringLiteral("Exam 1 question %1").arg(n));
     };
     QVERIFY(standsOn(1));
-    for (int n = 2; n <= Questions; ++n)
+    for (int n = 2; n <= LargeQuestions; ++n)
         QVERIFY2(view.moveNext() && standsOn(n), qPrintable(QStringLiteral("question %1: %2").arg(n).arg(view.lastError())));
     QVERIFY(view.moveNext() && view.isAfterLast() && !view.hasCurrent());
-    QCOMPARE(view.recordCount(), Questions);
-    for (int n = Questions; n >= 1; --n)
+    QCOMPARE(view.recordCount(), LargeQuestions);
+    for (int n = LargeQuestions; n >= 1; --n)
         QVERIFY2(view.movePrevious() && standsOn(n), qPrintable(QStringLiteral("back to question %1").arg(n)));
     QVERIFY(view.movePrevious() && view.isBeforeFirst());
-    QVERIFY(view.moveLast() && standsOn(Questions));
+    QVERIFY(view.moveLast() && standsOn(LargeQuestions));
     QVERIFY(view.moveFirst() && standsOn(1));
 }
 
 // A statement that fails only past its first rows: the view opens, but no count may come of it.
 void TestRecordView::failedCountIsNoCount()
 {
-    FixtureBank fixture(700);
+    const FixtureBank &fixture = largeFixture();
     QVERIFY2(fixture.isValid(), qPrintable(fixture.error()));
     RecordView view;
     QString error;
-    QVERIFY2(view.openQuery(QStringLiteral("SELECT ID FROM IIS_Exam1 WHERE CASE WHEN ID > 700 "
+    QVERIFY2(view.openQuery(QStringLiteral("SELECT ID FROM IIS_Exam1 WHERE CASE WHEN ID > 5000 "
                                            "THEN abs(-9223372036854775808) ELSE 1 END;"),
                             &error, fixture.path()),
              qPrintable(error));
@@ -348,6 +354,21 @@ void TestRecordView::failedCountIsNoCount()
     QVERIFY(!view.moveLast());
     QCOMPARE(view.position(), 0);
     QCOMPARE(view.value(QStringLiteral("ID")).toLongLong(), 101);
+}
+
+// A screen runs its statement once, when it loads: answers changed later do not reach it.
+void TestRecordView::resultStaysAsOpened()
+{
+    FixtureBank fixture(4);
+    RecordView view;
+    QString error;
+    QVERIFY2(view.openQuery(Statements::ScoreSheetQuery(1), &error, fixture.path()), qPrintable(error));
+    QVERIFY(fixture.setMarks(QStringLiteral("IIS_Exam1"), 102, {false, true, false, false})); // now answered right
+    QCOMPARE(view.recordCount(), 4);
+    QList<qint64> ids;
+    for (; view.hasCurrent(); view.moveNext())
+        ids << view.value(QStringLiteral("ID")).toLongLong();
+    QCOMPARE(ids, (QList<qint64>{101, 102, 103, 104}));
 }
 
 void TestRecordView::badMarkFoundOnTheWay()

@@ -21,10 +21,12 @@ bool isMark(const QVariant &value)
     }
 }
 
-// Key lists grow by chunks at least this long; a statement view holds at least this many rows.
+// Key lists grow by chunks at least this long. A statement view holds at least this many rows,
+// so that any result of a sensible size is read once, when the view opens, and then stays as it
+// was then (as a screen that loads once expects); only a larger one is read again as it moves.
 constexpr qsizetype KeyChunk = 256;
-constexpr qsizetype WindowRows = 256;
-constexpr qsizetype MostWindowRows = 8192;
+constexpr qsizetype WindowRows = 4096;
+constexpr qsizetype MostWindowRows = 16384;
 
 } // namespace
 
