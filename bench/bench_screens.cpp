@@ -200,6 +200,7 @@ int main(int argc, char *argv[])
         }
         // A large bank is measured against the shipped size where no time of its own is set.
         report(QStringLiteral("exam opened (OK -> question 1), first run"), first(f.start), QStringLiteral("ms"), first(of58.start), QStringLiteral("<= 1.5x of 58"));
+        report(QStringLiteral("exam opened (OK -> question 1), later runs"), later(f.start), QStringLiteral("ms"), later(of58.start), QStringLiteral("<= 1.5x of 58"));
         report(QStringLiteral("Show Answer Now! -> answer painted, first run"), first(f.answer), QStringLiteral("ms"), first(of58.answer));
         report(QStringLiteral("End Exam -> score sheet painted (score counted)"), first(f.score), QStringLiteral("ms"), first(of58.score), QStringLiteral("<= 300 ms"));
         report(QStringLiteral("View Answers -> first missed (review opened)"), first(f.review), QStringLiteral("ms"), first(of58.review));
