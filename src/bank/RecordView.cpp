@@ -55,6 +55,11 @@ bool RecordView::failOpen(Failure failure, const QString &message, QString *erro
     return fail(failure, message, error);
 }
 
+QString RecordView::unreadable(const QString &why) const
+{
+    return m_bank->describe(tr("could not be read: %1").arg(why), m_bank->errorCode());
+}
+
 QString RecordView::engineProblem(const QString &what, const SqlStatement &statement) const
 {
     return m_bank->describe(tr("%1: %2").arg(what, statement.errorString()), statement.errorCode());
@@ -131,7 +136,7 @@ bool RecordView::openTable(const QString &table, Access access, QString *error, 
         QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"),
         &message);
     if (!exists.isValid() || !exists.bind(1, table))
-        return failOpen(Failure::Open, m_bank->describe(tr("could not be read: %1").arg(message), m_bank->errorCode()), error);
+        return failOpen(Failure::Open, unreadable(message), error);
     const SqlStatement::Step found = exists.step();
     if (found != SqlStatement::Step::Row) {
         const QString why = found == SqlStatement::Step::Error
@@ -146,7 +151,7 @@ bool RecordView::openTable(const QString &table, Access access, QString *error, 
     m_rowReader = m_bank->prepare(
         QStringLiteral("SELECT * FROM %1 WHERE rowid = ?").arg(BankSchema::quoted(table)), &message);
     if (!m_rowReader.isValid())
-        return failOpen(Failure::Open, m_bank->describe(tr("could not be read: %1").arg(message), m_bank->errorCode()), error);
+        return failOpen(Failure::Open, unreadable(message), error);
     loadColumns(m_rowReader);
     if (!checkBindings(&message))
         return failOpen(m_lastFailure, message, error);
@@ -169,7 +174,7 @@ bool RecordView::openQuery(const QString &statement, QString *error, const QStri
     // The names come from the statement as written, so that twin names keep their tables.
     SqlStatement query = m_bank->prepare(statement, &message);
     if (!query.isValid())
-        return failOpen(Failure::Open, m_bank->describe(tr("could not be read: %1").arg(message), m_bank->errorCode()), error);
+        return failOpen(Failure::Open, unreadable(message), error);
     loadColumns(query);
     query = SqlStatement();
 
@@ -266,7 +271,7 @@ bool RecordView::checkMarks(const QStringList &fields, QString *error)
                                                 conditions.join(QStringLiteral(" OR "))),
                                        &message);
     if (!bad.isValid())
-        return fail(Failure::Open, m_bank->describe(tr("could not be read: %1").arg(message), m_bank->errorCode()), error);
+        return fail(Failure::Open, unreadable(message), error);
     const SqlStatement::Step step = bad.step();
     if (step == SqlStatement::Step::Error)
         return fail(Failure::Open, engineProblem(tr("could not be read"), bad), error);
@@ -311,7 +316,7 @@ bool RecordView::countRecords()
     QString message;
     SqlStatement count = m_bank->prepare(text, &message);
     if (!count.isValid())
-        return fail(Failure::Read, m_bank->describe(tr("could not be read: %1").arg(message), m_bank->errorCode()));
+        return fail(Failure::Read, unreadable(message));
     if (count.step() != SqlStatement::Step::Row)
         return fail(Failure::Read, engineProblem(tr("could not be read"), count));
     m_size = count.integer(0);
@@ -342,13 +347,10 @@ bool RecordView::listKeys(qsizetype upTo)
     while (!m_allKeys && (upTo < 0 || m_keys.size() <= upTo)) {
         // Chunks grow with the list, so walking a whole table skips no more keys than it lists.
         const qsizetype chunk = upTo < 0 ? -1 : qMax(KeyChunk, m_keys.size());
-        QString message;
-        SqlStatement keys = m_bank->prepare(QStringLiteral("SELECT rowid FROM %1 ORDER BY %2, rowid LIMIT ? OFFSET ?")
-                                                .arg(BankSchema::quoted(m_table), m_order),
-                                            &message);
-        if (!keys.isValid() || !keys.bind(1, qlonglong(chunk)) || !keys.bind(2, qlonglong(m_keys.size())))
-            return fail(Failure::Read, m_bank->describe(tr("could not be read: %1").arg(keys.isValid() ? keys.errorString() : message),
-                                                        m_bank->errorCode()));
+        SqlStatement keys = page(QStringLiteral("SELECT rowid FROM %1 ORDER BY %2, rowid").arg(BankSchema::quoted(m_table), m_order),
+                                 chunk, m_keys.size());
+        if (!keys.isValid())
+            return false;
         qsizetype listed = 0;
         SqlStatement::Step step;
         while ((step = keys.step()) == SqlStatement::Step::Row) {
@@ -366,17 +368,25 @@ bool RecordView::listKeys(qsizetype upTo)
     return true;
 }
 
+SqlStatement RecordView::page(const QString &select, qsizetype rows, qsizetype start)
+{
+    QString message;
+    SqlStatement statement = m_bank->prepare(select + QStringLiteral(" LIMIT ? OFFSET ?"), &message);
+    if (statement.isValid() && statement.bind(1, qlonglong(rows)) && statement.bind(2, qlonglong(start)))
+        return statement;
+    fail(Failure::Read, unreadable(statement.isValid() ? statement.errorString() : message));
+    return {};
+}
+
 bool RecordView::fetchWindow(qsizetype place)
 {
     // The window grows with the distance from the first row, as every fetch runs the statement
     // from its start; backwards, the place is the window's last row.
     const qsizetype rows = qBound(WindowRows, place / 2, MostWindowRows);
     const qsizetype start = place < m_windowStart ? qMax<qsizetype>(0, place - rows + 1) : place;
-    QString message;
-    SqlStatement query = m_bank->prepare(QStringLiteral("SELECT * FROM (%1) LIMIT ? OFFSET ?").arg(m_statement), &message);
-    if (!query.isValid() || !query.bind(1, qlonglong(rows)) || !query.bind(2, qlonglong(start)))
-        return fail(Failure::Read, m_bank->describe(tr("could not be read: %1").arg(query.isValid() ? query.errorString() : message),
-                                                    m_bank->errorCode()));
+    SqlStatement query = page(QStringLiteral("SELECT * FROM (%1)").arg(m_statement), rows, start);
+    if (!query.isValid())
+        return false;
     QVector<QVector<QVariant>> window;
     SqlStatement::Step step;
     while ((step = query.step()) == SqlStatement::Step::Row) {

@@ -114,6 +114,8 @@ private:
     // it, either the record is known to exist or m_size is known and not above `place`.
     bool reach(qsizetype place);
     bool listKeys(qsizetype upTo); // -1: every key
+    // The rows from `start` on, at most `rows` of them (-1: all); invalid, with lastError(), on failure.
+    SqlStatement page(const QString &select, qsizetype rows, qsizetype start);
     bool fetchWindow(qsizetype place);
     bool countRecords();
     bool readRow(qsizetype position, QVector<QVariant> *row);
@@ -123,6 +125,7 @@ private:
     void showCurrent();
     int columnIndex(const QString &field) const;
     QString markProblem(const QVariant &id, const QString &field, const QVariant &mark) const;
+    QString unreadable(const QString &why) const;
     QString engineProblem(const QString &what, const SqlStatement &statement) const;
     bool fail(Failure failure, const QString &message, QString *error = nullptr);
     bool failOpen(Failure failure, const QString &message, QString *error);
