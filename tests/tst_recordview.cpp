@@ -21,8 +21,6 @@ private:
         static const FixtureBank fixture(LargeQuestions);
         return fixture;
     }
-    static void holdBank(BankConnection &other, RecordView::Failure failure);
-    static void releaseBank(BankConnection &other, RecordView::Failure failure);
 
 private slots:
     void initTestCase();
@@ -199,36 +197,23 @@ void TestRecordView::moveIsAllOrNothing_data()
 {
     QTest::addColumn<bool>("ticked");
     QTest::addColumn<RecordView::Failure>("failure");
-    QTest::newRow("nothing to write: the read fails") << false << RecordView::Failure::Read;
-    QTest::newRow("a tick to write: the write fails") << true << RecordView::Failure::Write;
-}
-
-// Another program's hold on the bank, and its end: a write lock for the write, and a question
-// taken away and put back for the read (a write lock stops no reader).
-void TestRecordView::holdBank(BankConnection &other, RecordView::Failure failure)
-{
-    QString error;
-    const QStringList hold = failure == RecordView::Failure::Write
-                                 ? QStringList{QStringLiteral("BEGIN EXCLUSIVE")}
-                                 : QStringList{QStringLiteral("CREATE TEMP TABLE taken AS SELECT * FROM IIS_Exam1 WHERE ID = 103"),
-                                               QStringLiteral("DELETE FROM IIS_Exam1 WHERE ID = 103")};
-    for (const QString &statement : hold)
-        QVERIFY2(other.execute(statement, &error), qPrintable(error));
-}
-
-void TestRecordView::releaseBank(BankConnection &other, RecordView::Failure failure)
-{
-    QString error;
-    QVERIFY2(other.execute(failure == RecordView::Failure::Write ? QStringLiteral("COMMIT")
-                                                                 : QStringLiteral("INSERT INTO IIS_Exam1 SELECT * FROM taken"),
-                           &error),
-             qPrintable(error));
+    // What another program does while Next is pressed, and then to end it. A write lock stops
+    // no reader, so the read fails on a question taken away (its key changed) and put back.
+    QTest::addColumn<QString>("hold");
+    QTest::addColumn<QString>("release");
+    QTest::newRow("nothing to write: the read fails") << false << RecordView::Failure::Read
+                                                      << "UPDATE IIS_Exam1 SET ID = -103 WHERE ID = 103"
+                                                      << "UPDATE IIS_Exam1 SET ID = 103 WHERE ID = -103";
+    QTest::newRow("a tick to write: the write fails") << true << RecordView::Failure::Write << "BEGIN EXCLUSIVE"
+                                                      << "COMMIT";
 }
 
 void TestRecordView::moveIsAllOrNothing()
 {
     QFETCH(bool, ticked);
     QFETCH(RecordView::Failure, failure);
+    QFETCH(QString, hold);
+    QFETCH(QString, release);
     FixtureBank fixture(4);
     BankConnection::setBusyTimeout(0); // another program's lock fails a move at once
     QPlainTextEdit question;
@@ -243,8 +228,7 @@ void TestRecordView::moveIsAllOrNothing()
     check.setChecked(ticked);
 
     auto other = BankConnection::open(BankConnection::Access::ReadWrite, &error, fixture.path());
-    QVERIFY(other);
-    holdBank(*other, failure);
+    QVERIFY2(other && other->execute(hold, &error), qPrintable(error));
     QVERIFY(!view.moveNext());
     QCOMPARE(view.lastFailure(), failure);
     QVERIFY2(view.lastError().contains(fixture.path()), qPrintable(view.lastError()));
@@ -254,7 +238,7 @@ void TestRecordView::moveIsAllOrNothing()
     QCOMPARE(check.isChecked(), ticked);
     QCOMPARE(view.hasPendingMarks(), ticked);
 
-    releaseBank(*other, failure);
+    QVERIFY2(other->execute(release, &error), qPrintable(error));
     QVERIFY(view.moveNext());
     QCOMPARE(view.value(QStringLiteral("ID")).toLongLong(), 103);
     QCOMPARE(question.toPlainText(), QStringLiteral("Exam 1 question 3"));

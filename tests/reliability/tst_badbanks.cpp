@@ -250,11 +250,16 @@ void TestBadBanks::lockHeldAcrossAMove_data()
     QTest::addColumn<bool>("ticked");
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("advice");
-    // A write lock stops no reader, so the read fails only on a question taken away meanwhile.
-    QTest::newRow("no new tick, question 3 taken away") << false << "Question 3 could not be read"
-                                                        << "no longer holds this question";
+    // What another program does while Next is pressed, and then to end it. A write lock stops
+    // no reader, so the read fails only on a question taken away (its key changed) meanwhile.
+    QTest::addColumn<QString>("hold");
+    QTest::addColumn<QString>("release");
+    QTest::newRow("no new tick, question 3 taken away")
+        << false << "Question 3 could not be read" << "no longer holds this question"
+        << "UPDATE IIS_Exam1 SET ID = -103 WHERE ID = 103" << "UPDATE IIS_Exam1 SET ID = 103 WHERE ID = -103";
     QTest::newRow("a new tick, the bank locked") << true << "Your answer to question 2 was not saved"
-                                                 << "Another program is using the question bank";
+                                                 << "Another program is using the question bank" << "BEGIN EXCLUSIVE"
+                                                 << "COMMIT";
 }
 
 void TestBadBanks::lockHeldAcrossAMove()
@@ -262,6 +267,8 @@ void TestBadBanks::lockHeldAcrossAMove()
     QFETCH(bool, ticked);
     QFETCH(QString, message);
     QFETCH(QString, advice);
+    QFETCH(QString, hold);
+    QFETCH(QString, release);
     ShellFixture f(58);
     startExam(f);
     QVERIFY(f.isVisible(Exam));
@@ -271,15 +278,9 @@ void TestBadBanks::lockHeldAcrossAMove()
     if (ticked)
         check->click();
 
-    // Another program holds the bank locked, or has taken question 3 away, while Next is pressed.
     QString error;
     auto other = BankConnection::open(BankConnection::Access::ReadWrite, &error, f.bank().path());
-    const QStringList hold = ticked ? QStringList{QStringLiteral("BEGIN EXCLUSIVE")}
-                                    : QStringList{QStringLiteral("CREATE TEMP TABLE taken AS SELECT * FROM IIS_Exam1 WHERE ID = 103"),
-                                                  QStringLiteral("DELETE FROM IIS_Exam1 WHERE ID = 103")};
-    QVERIFY(other);
-    for (const QString &statement : hold)
-        QVERIFY2(other->execute(statement, &error), qPrintable(error));
+    QVERIFY2(other && other->execute(hold, &error), qPrintable(error));
     next->click();
     const QString text = lastMessage(f);
     QVERIFY2(text.contains(message), qPrintable(text));
@@ -290,8 +291,7 @@ void TestBadBanks::lockHeldAcrossAMove()
     QCOMPARE(check->isChecked(), ticked);
 
     // Once the other program is done, Next goes on to question 3 and the tick belongs to question 2.
-    QVERIFY2(other->execute(ticked ? QStringLiteral("COMMIT") : QStringLiteral("INSERT INTO IIS_Exam1 SELECT * FROM taken"), &error),
-             qPrintable(error));
+    QVERIFY2(other->execute(release, &error), qPrintable(error));
     next->click();
     QCOMPARE(f.control<QLabel>(Exam, QStringLiteral("LblRec_Count"))->text(), QStringLiteral("3"));
     QCOMPARE(f.control<QLineEdit>(Exam, QStringLiteral("Text1"))->text(), QStringLiteral("103"));
