@@ -1,5 +1,8 @@
 #include "SourceFixture.h"
 
+#include "bank/BankSchema.h"
+#include "bank/ExamCatalogue.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -102,4 +105,14 @@ QStringList SourceFixture::outputEntries() const
 {
     return QDir(outputDir()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                                        QDir::Name);
+}
+
+QStringList chooseOneStatements()
+{
+    QStringList statements;
+    for (const ExamEntry &exam : ExamCatalogue::all()) {
+        for (const QString &table : {exam.responseTable, exam.keyTable})
+            statements.append(QStringLiteral("UPDATE %1 SET question = question || ' (Choose one.)'").arg(BankSchema::quoted(table)));
+    }
+    return statements;
 }

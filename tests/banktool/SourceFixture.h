@@ -43,3 +43,7 @@ private:
     int m_questions;
     bool m_valid = false;
 };
+
+// Statements that end every question of a generated bank (FixtureBank) with "(Choose one.)",
+// as the sources end theirs, so that its single-answer questions draw no warning.
+QStringList chooseOneStatements();

@@ -1,4 +1,5 @@
 #include "FixtureBank.h"
+#include "SourceFixture.h"
 
 #include "BankChecker.h"
 
@@ -77,7 +78,7 @@ void TestBankChecker::brokenBank_data()
     // In `expected`, {folder} stands for the bank's folder.
     QTest::addColumn<QStringList>("statements");
     QTest::addColumn<bool>("inUse");
-    QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<QStringList>("expected"); // problems, then warnings
 
     QTest::newRow("answer text differs")
         << QStringList{"UPDATE IIS_Exam2 SET answer3 = 'changed' WHERE ID = 103"} << false
@@ -89,7 +90,8 @@ void TestBankChecker::brokenBank_data()
         << QStringList{"DELETE FROM IIS_Exam33 WHERE ID = 102"} << false
         << QStringList{"exam 3: IIS_Exam33 holds 3 questions, not 4",
                        "exam 3, ID 102: in IIS_Exam3 but missing from IIS_Exam33",
-                       "exam 3: place 2 holds ID 102 in IIS_Exam3 but ID 103 in IIS_Exam33"};
+                       "exam 3: place 2 holds ID 102 in IIS_Exam3 but ID 103 in IIS_Exam33",
+                       "exam 3: warning: answer 2 is correct 0 times, less than half as often as answer 1 (once)"};
     QTest::newRow("IDs out of step")
         << QStringList{"UPDATE IIS_Exam1 SET ID = 200 WHERE ID = 103"} << false
         << QStringList{"exam 1, ID 200: in IIS_Exam1 but missing from IIS_Exam11",
@@ -100,7 +102,8 @@ void TestBankChecker::brokenBank_data()
                        "UPDATE \"Test Information\" SET number_of_questions = 3"}
         << false
         << QStringList{"exam 2: IIS_Exam2 holds 3 questions, not 4", "exam 2: IIS_Exam22 holds 3 questions, not 4",
-                       "Test Information, number_of_questions: holds \"3\", not 4"};
+                       "Test Information, number_of_questions: holds \"3\", not 4",
+                       "exam 2: warning: answer 4 is correct 0 times, less than half as often as answer 1 (once)"};
     QTest::newRow("tick in a fresh bank")
         << QStringList{"UPDATE IIS_Exam2 SET correctanswer2 = Yes WHERE ID = 103"} << false
         << QStringList{"exam 2, ID 103, correctanswer2: ticked in IIS_Exam2, but a fresh bank has no ticks "
@@ -118,10 +121,11 @@ void TestBankChecker::brokenBank_data()
                        "exam 3, ID 103, correctanswer3: IIS_Exam3 holds \"x\"; a mark is 0 or 1"};
     QTest::newRow("key row without a correct answer")
         << QStringList{"UPDATE IIS_Exam33 SET correctanswer1 = No WHERE ID = 101"} << false
-        << QStringList{"exam 3, ID 101, correctanswer1-4: IIS_Exam33 marks no answer correct"};
+        << QStringList{"exam 3, ID 101, correctanswer1-4: IIS_Exam33 marks no answer correct",
+                       "exam 3: warning: answer 1 is correct 0 times, less than half as often as answer 2 (once)"};
     QTest::newRow("question twice")
-        << QStringList{"UPDATE IIS_Exam1 SET question = 'Exam 1 question 1' WHERE ID = 103",
-                       "UPDATE IIS_Exam11 SET question = 'Exam 1 question 1' WHERE ID = 103"}
+        << QStringList{"UPDATE IIS_Exam1 SET question = 'Exam 1 question 1 (Choose one.)' WHERE ID = 103",
+                       "UPDATE IIS_Exam11 SET question = 'Exam 1 question 1 (Choose one.)' WHERE ID = 103"}
         << false << QStringList{"exam 1, ID 103, question: same text as ID 101 in IIS_Exam11"};
     QTest::newRow("empty answer")
         << QStringList{"UPDATE IIS_Exam1 SET answer2 = '' WHERE ID = 104",
@@ -137,6 +141,32 @@ void TestBankChecker::brokenBank_data()
                        "UPDATE IIS_Exam22 SET diagram1 = 'notes.txt' WHERE ID = 102"}
         << false
         << QStringList{"exam 2, ID 102, diagram1: notes.txt cannot be read as a picture: Unsupported image format"};
+    // Question 2 is keyed on answer 2 alone; a second key makes it a choose-two question.
+    QTest::newRow("choose count disagrees with the key")
+        << QStringList{"UPDATE IIS_Exam2 SET question = 'Exam 2 question 3 (Choose two.)' WHERE ID = 103",
+                       "UPDATE IIS_Exam22 SET question = 'Exam 2 question 3 (Choose two.)' WHERE ID = 103",
+                       "UPDATE IIS_Exam1 SET question = 'Exam 1 question 2 (Choose three.)' WHERE ID = 102",
+                       "UPDATE IIS_Exam11 SET question = 'Exam 1 question 2 (Choose three.)', correctanswer4 = Yes WHERE ID = 102",
+                       "UPDATE IIS_Exam3 SET question = 'Exam 3 question 2 (Choose two.)' WHERE ID = 102",
+                       "UPDATE IIS_Exam33 SET question = 'Exam 3 question 2 (Choose two.)', correctanswer1 = Yes WHERE ID = 102"}
+        << false
+        << QStringList{"exam 1: warning: ID 102, question: says \"(Choose three.)\", but 2 answers are correct",
+                       "exam 2: warning: ID 103, question: says \"(Choose two.)\", but 1 answer is correct"};
+    QTest::newRow("choose count missing")
+        << QStringList{"UPDATE IIS_Exam3 SET question = 'Which one is right?' WHERE ID = 104",
+                       "UPDATE IIS_Exam33 SET question = 'Which one is right?' WHERE ID = 104",
+                       "UPDATE IIS_Exam1 SET question = 'Exam 1 question 1 (choose one)' WHERE ID = 101",
+                       "UPDATE IIS_Exam11 SET question = 'Exam 1 question 1 (choose one)' WHERE ID = 101",
+                       "UPDATE IIS_Exam2 SET question = 'Exam 2 question 2 (Choose one.) Then explain.' WHERE ID = 102",
+                       "UPDATE IIS_Exam22 SET question = 'Exam 2 question 2 (Choose one.) Then explain.', "
+                       "correctanswer3 = Yes WHERE ID = 102"}
+        << false
+        << QStringList{"exam 1: warning: ID 101, question: does not say how many answers to choose; "
+                       "end it with \"(Choose one.)\"",
+                       "exam 2: warning: ID 102, question: does not say how many answers to choose; "
+                       "end it with \"(Choose two.)\"",
+                       "exam 3: warning: ID 104, question: does not say how many answers to choose; "
+                       "end it with \"(Choose one.)\""};
     QTest::newRow("table missing")
         << QStringList{"DROP TABLE IIS_Exam22"} << false
         << QStringList{"exam 2: IIS_Exam22 cannot be read: no such table: IIS_Exam22"};
@@ -155,12 +185,12 @@ void TestBankChecker::brokenBank()
     QVERIFY2(fixture.isValid(), qPrintable(fixture.error()));
     QVERIFY(addPictures(fixture));
     QString error;
-    QVERIFY2(runStatements(fixture.path(), statements, &error), qPrintable(error));
+    QVERIFY2(runStatements(fixture.path(), chooseOneStatements() + statements, &error), qPrintable(error));
 
     const std::optional<BankCheckReport> report = BankChecker(smallBank(inUse)).check(fixture.path(), &error);
     QVERIFY2(report, qPrintable(error));
     expected.replaceInStrings(QStringLiteral("{folder}"), QFileInfo(fixture.folder()).absoluteFilePath());
-    QCOMPARE(report->violations, expected);
+    QCOMPARE(report->violations + report->warnings, expected);
 }
 
 void TestBankChecker::unopenableBankIsNoReport()

@@ -39,9 +39,12 @@ QList<Entry> balanced()
 
 QList<Entry> keyed(const QStringList &keys)
 {
+    static const QStringList counts{"one", "two", "three", "four"};
     QList<Entry> entries = balanced();
-    for (qsizetype q = 0; q < keys.size(); ++q)
+    for (qsizetype q = 0; q < keys.size(); ++q) {
         entries[q].keys = keys.at(q);
+        entries[q].question = QStringLiteral("Question %1? (Choose %2.)").arg(q + 1).arg(counts.at(keys.at(q).size() - 1));
+    }
     return entries;
 }
 
@@ -70,16 +73,19 @@ QByteArray examSource(const QList<Entry> &entries)
     return text;
 }
 
+const QString NoChooseTwo = QStringLiteral("none (no choose-two questions)");
+const QString AllEqual = QStringLiteral("none (every question's answers are equally long)");
+
 // The counting lines that head every exam's report.
-QStringList head(int single, int multi, const QString &positions, const QString &longest, const QString &chooseTwo)
+QStringList head(int single, int multi, const QString &positions, const QString &longest, const QString &chooseTwo,
+                 const QString &unequal = AllEqual)
 {
     return {QStringLiteral("exam 1: 10 questions, %1 single-answer, %2 multi-answer, 0 with an exhibit").arg(single).arg(multi),
             QStringLiteral("  correct answers by position: ") + positions,
             QStringLiteral("  key is the longest answer: ") + longest,
-            QStringLiteral("  most frequent choose-two key: ") + chooseTwo};
+            QStringLiteral("  most frequent choose-two key: ") + chooseTwo,
+            QStringLiteral("  answer lengths most unequal (longest / shortest characters): ") + unequal};
 }
-
-const QString NoChooseTwo = QStringLiteral("none (no choose-two questions)");
 
 } // namespace
 
@@ -109,18 +115,21 @@ void TestBankReport::figures_data()
     longest[4].answers[2] += QStringLiteral(" in full");
     QList<Entry> longestAtLimit = longest;
     longestAtLimit[3].answers[3] = balanced()[3].answers[3];
+    const QString longerBy8 = QStringLiteral("ID 1 30 / 22 = 1.4, ID 2 30 / 22 = 1.4, ID 3 30 / 22 = 1.4, ID 5 30 / 22 = 1.4");
     QTest::newRow("key longest in 30 %")
-        << longestAtLimit << head(10, 0, even, "3 of 10 single-answer questions (30 %)", NoChooseTwo);
+        << longestAtLimit << head(10, 0, even, "3 of 10 single-answer questions (30 %)", NoChooseTwo, longerBy8);
     QTest::newRow("key longest in 40 %")
         << longest
-        << head(10, 0, even, "4 of 10 single-answer questions (40 %)", NoChooseTwo)
+        << head(10, 0, even, "4 of 10 single-answer questions (40 %)", NoChooseTwo,
+                "ID 1 30 / 22 = 1.4, ID 2 30 / 22 = 1.4, ID 3 30 / 22 = 1.4, ID 4 30 / 22 = 1.4, ID 5 30 / 22 = 1.4")
                + QStringList{"  warning: the key is the longest answer in 4 of 10 single-answer questions (40 %; at most 30 %)"};
 
     QList<Entry> longestThird = longestAtLimit;
     longestThird[9].keys = QStringLiteral("234");
+    longestThird[9].question = QStringLiteral("Question 10? (Choose three.)");
     QTest::newRow("key longest in a third, shown to a tenth")
         << longestThird
-        << head(9, 1, "1: 3, 2: 3, 3: 3, 4: 3", "3 of 9 single-answer questions (33.3 %)", NoChooseTwo)
+        << head(9, 1, "1: 3, 2: 3, 3: 3, 4: 3", "3 of 9 single-answer questions (33.3 %)", NoChooseTwo, longerBy8)
                + QStringList{"  warning: the key is the longest answer in 3 of 9 single-answer questions (33.3 %; at most 30 %)"};
 
     QTest::newRow("choose three is multi-answer, not choose-two")
@@ -148,12 +157,37 @@ void TestBankReport::figures_data()
         << head(10, 0, "1: 4, 2: 2, 3: 3, 4: 1", "0 of 10 single-answer questions (0 %)", NoChooseTwo)
                + QStringList{"  warning: answer 4 is correct once, less than half as often as answer 1 (4 times)"};
 
+    // Answers are 22 characters; the ratio ranks them, the difference breaks a tie, and only five are listed.
+    QList<Entry> unequal = balanced();
+    unequal[1].answers[3] += QStringLiteral(" and more");   // 31 / 22
+    unequal[2].answers[0] = QStringLiteral("Yes");          // 22 / 3
+    unequal[3].answers[1] = QString(44, u'x');              // 44 / 22
+    unequal[4].answers[2] = QStringLiteral("Answer");       // 22 / 6
+    unequal[5].answers[3] = QString(66, u'x');              // 66 / 22
+    unequal[6].answers[0] = QStringLiteral("Answer of 7");  // 22 / 11
+    QTest::newRow("answers unequal in length")
+        << unequal
+        << head(10, 0, even, "0 of 10 single-answer questions (0 %)", NoChooseTwo,
+                "ID 3 22 / 3 = 7.3, ID 5 22 / 6 = 3.7, ID 6 66 / 22 = 3.0, ID 4 44 / 22 = 2.0, ID 7 22 / 11 = 2.0");
+
+    QList<Entry> chooseCounts = keyed({"1", "23", "3", "4", "1", "2", "3", "4", "1", "2"});
+    chooseCounts[0].question = QStringLiteral("Question 1? (Choose two.)");
+    chooseCounts[1].question = QStringLiteral("Question 2? (Choose one.)");
+    chooseCounts[2].question = QStringLiteral("Question 3?");
+    QTest::newRow("choose counts that disagree or are missing")
+        << chooseCounts
+        << head(9, 1, "1: 3, 2: 3, 3: 3, 4: 2", "0 of 9 single-answer questions (0 %)",
+                "answers 2 and 3, 1 of 1 choose-two questions")
+               + QStringList{"  warning: ID 1, question: says \"(Choose two.)\", but 1 answer is correct",
+                             "  warning: ID 2, question: says \"(Choose one.)\", but 2 answers are correct",
+                             "  warning: ID 3, question: does not say how many answers to choose; end it with \"(Choose one.)\""};
+
     QList<Entry> texts = balanced();
     const QString answerRun = QStringLiteral("/srv/") + QString(75, u'a');
     texts[0].answers[1] = QStringLiteral("Use ") + answerRun;                        // 80 characters
     texts[0].answers[2] = QStringLiteral("Use ") + answerRun.chopped(1);             // 79: fits
-    texts[1].question = QStringLiteral("Question 2 reads %1 today?").arg(QString(85, u'q'));
-    texts[2].question = QStringLiteral("Question 3 reads %1 today?").arg(QString(84, u'q'));
+    texts[1].question = QStringLiteral("Question 2 reads %1 today? (Choose one.)").arg(QString(85, u'q'));
+    texts[2].question = QStringLiteral("Question 3 reads %1 today? (Choose one.)").arg(QString(84, u'q'));
     texts[2].answers[3] = (QStringLiteral("Answer 4 of question 3 ") + QStringLiteral("and so on ").repeated(25)).trimmed();
     texts[2].answers[1] = (QStringLiteral("Answer 2 of question 3 ") + QStringLiteral("and so on ").repeated(21)).trimmed();
     texts[3].question = QStringLiteral("Which of these is the network\naddress of the subnet? (Choose\none.)");
@@ -161,7 +195,7 @@ void TestBankReport::figures_data()
     texts[5].question = QStringLiteral("A script holds this line:\n    rm -rf /tmp/build\nWhat does it do? (Choose one.)");
     QTest::newRow("texts that sit badly")
         << texts
-        << head(10, 0, even, "0 of 10 single-answer questions (0 %)", NoChooseTwo)
+        << head(10, 0, even, "0 of 10 single-answer questions (0 %)", NoChooseTwo, "ID 3 272 / 22 = 12.4, ID 1 84 / 22 = 3.8")
                + QStringList{
                    "  ID 1, answer2: \"" + answerRun + "\" is 80 characters without a blank; the answer box shows 79 a line",
                    "  ID 2, question: \"" + QString(85, u'q') + "\" is 85 characters without a blank; the question box shows 84 a line",

@@ -159,7 +159,9 @@ void TestBankTool::checkStatus_data()
     // Six choose-two questions of exam 2 keyed 1 and 3: a warning, not a problem.
     const QString pattern = QStringLiteral(
         "UPDATE IIS_Exam22 SET correctanswer1 = 1, correctanswer2 = 0, correctanswer3 = 1, correctanswer4 = 0 "
-        "WHERE ID <= 106");
+        "WHERE ID <= 106; "
+        "UPDATE IIS_Exam2 SET question = replace(question, '(Choose one.)', '(Choose two.)') WHERE ID <= 106; "
+        "UPDATE IIS_Exam22 SET question = replace(question, '(Choose one.)', '(Choose two.)') WHERE ID <= 106");
     const QString warning = QStringLiteral("exam 2: warning: answers 1 and 3 are the key of 6 of 6 choose-two questions (at most 5)\n");
     const QString tick = QStringLiteral("UPDATE IIS_Exam1 SET correctanswer4 = Yes WHERE ID = 140");
     const QString tickProblem = QStringLiteral("exam 1, ID 140, correctanswer4: ticked in IIS_Exam1, but a fresh bank has no ticks "
@@ -197,6 +199,8 @@ void TestBankTool::checkStatus()
 
     FixtureBank fixture;
     QVERIFY2(fixture.isValid(), qPrintable(fixture.error()));
+    QString error;
+    QVERIFY2(fixture.run(chooseOneStatements(), &error), qPrintable(error));
     const Run run = runOnBrokenBank(fixture, breakage, QStringList{QStringLiteral("check"), fixture.path()} + options);
 
     const QString folder = QFileInfo(fixture.folder()).absoluteFilePath();
@@ -216,7 +220,9 @@ void TestBankTool::report_data()
         return QStringLiteral("exam %1: 58 questions, 58 single-answer, 0 multi-answer, 0 with an exhibit\n"
                               "  correct answers by position: 1: 15, 2: 15, 3: 14, 4: 14\n"
                               "  key is the longest answer: 0 of 58 single-answer questions (0 %)\n"
-                              "  most frequent choose-two key: none (no choose-two questions)\n")
+                              "  most frequent choose-two key: none (no choose-two questions)\n"
+                              "  answer lengths most unequal (longest / shortest characters): none (every question's "
+                              "answers are equally long)\n")
             .arg(n);
     };
     QTest::newRow("every exam") << "" << int(BankTool::Success) << exam(1) + exam(2) + exam(3) << "";
@@ -237,6 +243,8 @@ void TestBankTool::report()
 
     FixtureBank fixture;
     QVERIFY2(fixture.isValid(), qPrintable(fixture.error()));
+    QString error;
+    QVERIFY2(fixture.run(chooseOneStatements(), &error), qPrintable(error));
     const Run run = runOnBrokenBank(fixture, breakage, {QStringLiteral("report"), fixture.path()});
     QCOMPARE(run.status, status);
     QCOMPARE(run.out, out);

@@ -55,8 +55,10 @@ const QString CheckHelp = QStringLiteral(
     "It then warns, per exam, where the answers give the key away: the key is the longest answer\n"
     "in more than %1 % of the single-answer questions; the same two answers are the key of more\n"
     "than %2 choose-two questions; an answer position is correct less than half as often as the\n"
-    "most frequent one. Warnings are lines \"exam N: warning: ...\"; they fail the check only\n"
-    "with --strict.\n"
+    "most frequent one. It also warns where a question's \"(Choose n.)\" disagrees with the number\n"
+    "of its correct answers, or where a question does not end with one (every question says how\n"
+    "many answers to choose, \"(Choose one.)\" included). Warnings are lines\n"
+    "\"exam N: warning: ...\"; they fail the check only with --strict.\n"
     "\n"
     "Options:\n"
     "  --in-use        allow a candidate's ticks in the response tables\n"
@@ -71,7 +73,9 @@ const QString ReportHelp = QStringLiteral(
     "Prints, for each exam of the bank FILE: its questions, single- and multi-answer questions and\n"
     "exhibits; how often each answer position is correct; in how many single-answer questions the\n"
     "key is the one longest answer; the most frequent pair of keys of the choose-two questions; the\n"
-    "warnings of \"check\"; and each text that sits badly in its box on screen, as\n"
+    "%4 questions whose longest answer is the most times as long as their shortest, with both\n"
+    "lengths in characters and that ratio; the warnings of \"check\"; and each text that sits\n"
+    "badly in its box on screen, as\n"
     "\"ID n, field: ...\": a run without a blank wider than the box (%1 characters for an answer,\n"
     "%2 for the question), an answer that takes more than the %3 lines its box shows without\n"
     "scrolling, and a line break inside a sentence (a paragraph still wrapped by hand).\n"
@@ -81,7 +85,8 @@ const QString ReportHelp = QStringLiteral(
     "Options:\n"
     "  -h, --help      show this help\n"
     "Exit status: 0 printed, 1 a table cannot be read, 2 usage error or the bank cannot be opened.\n")
-    .arg(AnswerBoxFit.charsPerLine).arg(QuestionBoxFit.charsPerLine).arg(AnswerBoxFit.visibleLines);
+    .arg(AnswerBoxFit.charsPerLine).arg(QuestionBoxFit.charsPerLine).arg(AnswerBoxFit.visibleLines)
+    .arg(ExamFigures::UnequalAnswersListed);
 
 const QString InstallHelp = QStringLiteral(
     "Usage: quorvane-bank install --from DIR --to DIR [--replace]\n"

@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -69,6 +70,45 @@ QString answerField(int k)
     return QStringLiteral("answer%1").arg(k);
 }
 
+// The sources end every question, the single-answer ones too, with "(Choose one.)" up to
+// "(Choose four.)", so a candidate never has to guess how many answers to tick.
+void findChooseCount(const StoredQuestion &row, int correct, QStringList &out)
+{
+    static const QStringList words{QStringLiteral("one"), QStringLiteral("two"), QStringLiteral("three"),
+                                   QStringLiteral("four")};
+    static const QRegularExpression choose(QStringLiteral("\\(Choose\\s+(\\w+)\\.\\)\\s*$"));
+    if (correct < 1 || correct > words.size())
+        return; // a key without a correct answer is a problem the checker reports
+    const QString where = QStringLiteral("ID %1, question: ").arg(row.id);
+    const QRegularExpressionMatch match = choose.match(row.text(QStringLiteral("question")));
+    const qsizetype said = match.hasMatch() ? words.indexOf(match.captured(1)) + 1 : 0;
+    if (said == 0)
+        out.append(where + QStringLiteral("does not say how many answers to choose; end it with \"(Choose %1.)\"")
+                               .arg(words.at(correct - 1)));
+    else if (said != correct)
+        out.append(where + QStringLiteral("says \"(Choose %1.)\", but %2 correct")
+                               .arg(match.captured(1),
+                                    correct == 1 ? QStringLiteral("1 answer is") : QStringLiteral("%1 answers are").arg(correct)));
+}
+
+// Ranked by longest / shortest: a 6-character answer beside a 69-character one stands out,
+// while 100 beside 80 does not.
+bool moreUnequal(const ExamFigures::AnswerSpread &a, const ExamFigures::AnswerSpread &b)
+{
+    const qint64 left = qint64(a.longest) * b.shortest;
+    const qint64 right = qint64(b.longest) * a.shortest;
+    if (left != right)
+        return left > right;
+    return a.longest - a.shortest > b.longest - b.shortest;
+}
+
+QString spreadName(const ExamFigures::AnswerSpread &spread)
+{
+    return QStringLiteral("ID %1 %2 / %3 = %4")
+        .arg(spread.id).arg(spread.longest).arg(spread.shortest)
+        .arg(double(spread.longest) / double(spread.shortest), 0, 'f', 1);
+}
+
 // A key that ties with another answer for the longest gives nothing away.
 bool isTheOneLongest(const StoredQuestion &row, int answer)
 {
@@ -107,6 +147,17 @@ ExamFigures ExamFigures::of(int exam, const QVector<StoredQuestion> &key)
             ++figures.chooseTwo;
             ++figures.chooseTwoKeys[{correct.at(0), correct.at(1)}];
         }
+        findChooseCount(row, int(correct.size()), figures.chooseFindings);
+
+        AnswerSpread spread{row.id, 0, std::numeric_limits<qsizetype>::max()};
+        for (int k = 1; k <= 4; ++k) {
+            const qsizetype length = row.text(answerField(k)).size();
+            spread.longest = std::max(spread.longest, length);
+            spread.shortest = std::min(spread.shortest, length);
+        }
+        // An empty answer is the checker's problem, and equal answers are no spread at all.
+        if (spread.shortest > 0 && spread.longest > spread.shortest)
+            figures.mostUnequalAnswers.append(spread);
 
         findInText(row.id, QStringLiteral("question"), row.text(QStringLiteral("question")), &QuestionBoxFit,
                    figures.textFindings);
@@ -117,6 +168,9 @@ ExamFigures ExamFigures::of(int exam, const QVector<StoredQuestion> &key)
         findInText(row.id, QStringLiteral("explanation"), row.text(QStringLiteral("explanation")), nullptr,
                    figures.textFindings);
     }
+    std::stable_sort(figures.mostUnequalAnswers.begin(), figures.mostUnequalAnswers.end(), moreUnequal);
+    if (figures.mostUnequalAnswers.size() > UnequalAnswersListed)
+        figures.mostUnequalAnswers.resize(UnequalAnswersListed);
     return figures;
 }
 
@@ -139,7 +193,7 @@ QStringList ExamFigures::warnings() const
                                 .arg(k + 1).arg(times(correctByPosition[k])).arg(most - correctByPosition.cbegin() + 1)
                                 .arg(times(*most)));
     }
-    return warnings;
+    return warnings + chooseFindings;
 }
 
 QStringList ExamFigures::reportLines() const
@@ -167,6 +221,12 @@ QStringList ExamFigures::reportLines() const
     lines.append(chooseTwo == 0 ? QStringLiteral("  most frequent choose-two key: none (no choose-two questions)")
                                 : QStringLiteral("  most frequent choose-two key: %1, %2 of %3 choose-two questions")
                                       .arg(mostFrequent.join(QStringLiteral(" / "))).arg(most).arg(chooseTwo));
+    QStringList spreads;
+    for (const AnswerSpread &spread : mostUnequalAnswers)
+        spreads.append(spreadName(spread));
+    lines.append(QStringLiteral("  answer lengths most unequal (longest / shortest characters): %1")
+                     .arg(spreads.isEmpty() ? QStringLiteral("none (every question's answers are equally long)")
+                                            : spreads.join(QStringLiteral(", "))));
     for (const QString &warning : warnings())
         lines.append(QStringLiteral("  warning: ") + warning);
     for (const QString &finding : textFindings)
