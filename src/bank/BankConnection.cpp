@@ -37,6 +37,14 @@ QString displayName(const QString &path)
     return QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
 }
 
+// The engine needs to write beside a bank in write-ahead-log mode even to read it.
+bool folderRefusesWrites(const QString &path, int code)
+{
+    const int primary = code & 0xff;
+    return (primary == SQLITE_CANTOPEN || primary == SQLITE_READONLY)
+           && !QFileInfo(QFileInfo(path).absolutePath()).isWritable();
+}
+
 QString advice(int code)
 {
     switch (code & 0xff) {
@@ -274,9 +282,12 @@ std::unique_ptr<BankConnection> BankConnection::openKeyed(const QString &path, i
     if (code)
         *code = rc;
     if (rc != SQLITE_OK) {
-        setError(error, describe(path, tr("could not be opened: %1")
-                                           .arg(QString::fromUtf8(raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc))),
-                                 raw ? engineErrorCode(raw) : rc));
+        const int failed = raw ? engineErrorCode(raw) : rc;
+        const QString why = QString::fromUtf8(raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc));
+        setError(error, describe(path, folderRefusesWrites(path, failed)
+                                           ? tr("could not be opened, because the program cannot write in its folder: %1").arg(why)
+                                           : tr("could not be opened: %1").arg(why),
+                                 failed));
         return nullptr;
     }
     if (sqlite3_key(db.get(), key.constData(), int(key.size())) != SQLITE_OK) {
@@ -311,6 +322,10 @@ std::unique_ptr<BankConnection> BankConnection::openKeyed(const QString &path, i
         if ((failed & 0xff) == SQLITE_NOTADB)
             setError(error, describe(path, tr("could not be opened: the password in the settings does not unlock it, "
                                               "or the file is not a question bank."),
+                                     failed));
+        else if (folderRefusesWrites(path, failed))
+            setError(error, describe(path, tr("could not be opened, because the program cannot write in its folder: %1")
+                                               .arg(proof.isValid() ? proof.errorString() : proofError),
                                      failed));
         else
             setError(error, describe(path, tr("could not be read: %1").arg(proof.isValid() ? proof.errorString() : proofError),
