@@ -3,6 +3,7 @@
 #include "app/Look.h"
 #include "app/Shell.h"
 #include "ProgramScreens.h"
+#include "bank/BankConnection.h"
 
 #include <QApplication>
 
@@ -14,10 +15,16 @@ int main(int argc, char *argv[])
     QApplication::setQuitOnLastWindowClosed(false); // the screens decide when the run ends
     Look::installFontSubstitutes();
 
-    DialogPrompts prompts;
-    Shell shell(prompts);
-    registerProgramScreens(shell.screens());
-    QObject::connect(&shell.screens(), &ScreenRegistry::ended, &app, &QApplication::quit, Qt::QueuedConnection);
-    shell.start();
-    return app.exec();
+    int code = 0;
+    {
+        DialogPrompts prompts;
+        Shell shell(prompts);
+        registerProgramScreens(shell.screens());
+        QObject::connect(&shell.screens(), &ScreenRegistry::ended, &app, &QApplication::quit, Qt::QueuedConnection);
+        shell.start();
+        code = app.exec();
+    }
+    // Every screen and its views are gone: the bank can leave its write-ahead log.
+    BankConnection::closeShared();
+    return code;
 }

@@ -22,11 +22,32 @@ private slots:
     void keyDerivedOnceUnlocksEveryConnection();
     void defaultPathIsTheWorkingDirectory();
     void readOnlyConnectionCannotWrite();
+    void cleanEndLeavesTheLog();
     void scoreQueryRows_data();
     void scoreQueryRows();
     void reviewQueryNamesBothMarkSets();
     void resetTouchesOnlyItsResponseTable();
 };
+
+// A bank that took ticks through its log goes back to the rollback journal at the run's clean end,
+// so that a copy of it opens even where its folder cannot be written.
+void TestBankConnection::cleanEndLeavesTheLog()
+{
+    FixtureBank fixture(3);
+    QVERIFY(fixture.isValid());
+    QString error;
+    {
+        auto writer = BankConnection::shared(BankConnection::Access::ReadWrite, &error, fixture.path());
+        auto reader = BankConnection::shared(BankConnection::Access::ReadOnly, &error, fixture.path());
+        QVERIFY2(writer && reader && writer->useWriteAheadLog(&error), qPrintable(error));
+        QCOMPARE(writer->journalMode(), QStringLiteral("wal"));
+    }
+    BankConnection::closeShared();
+    auto again = BankConnection::open(BankConnection::Access::ReadOnly, &error, fixture.path());
+    QVERIFY2(again, qPrintable(error));
+    QCOMPARE(again->journalMode(), QStringLiteral("delete"));
+    QVERIFY(!QFileInfo::exists(fixture.path() + QStringLiteral("-wal")));
+}
 
 void TestBankConnection::openFailures_data()
 {

@@ -14,6 +14,7 @@ class Shell final
 public:
     // The screens are registered by whoever makes the shell (the program's composition root).
     explicit Shell(UserPrompts &prompts);
+    ~Shell();
 
     // Shows the main window and nothing else.
     void start();

@@ -119,9 +119,11 @@ QWidget *SplashScreen::buildWindow()
         {description, "test_description"}, {disclaimer, "test_disclaimer"}, {count, "number_of_questions"}};
     m_view = new RecordView(window);
     m_view->setObjectName(QStringLiteral("Data1"));
+    m_fields.clear();
     for (const auto &[control, field] : bound) {
         const QByteArray property = qobject_cast<QPlainTextEdit *>(control) ? "plainText" : "text";
         control->setProperty(property, QString::fromLatin1(field));
+        m_fields.append({control, property});
         m_view->bindText(control, property, QString::fromLatin1(field));
     }
 
@@ -136,13 +138,18 @@ void SplashScreen::load()
 {
     window()->findChild<QLabel *>(QStringLiteral("lblVersion"))->setText(AppVersion::line());
     QString error;
-    if (!m_view->openTable(BankSchema::testInformationTable(), RecordView::Access::ReadOnly, &error))
-        prompts().tell(window(), AppVersion::title(), error, UserPrompts::Icon::Warning);
+    if (m_view->openTable(BankSchema::testInformationTable(), RecordView::Access::ReadOnly, &error))
+        return;
+    // No record came to fill the fields: their names are no values to show.
+    for (const auto &[control, property] : std::as_const(m_fields))
+        control->setProperty(property, QString());
+    prompts().tell(window(), AppVersion::title(), error, UserPrompts::Icon::Warning);
 }
 
 void SplashScreen::unloading()
 {
     m_view = nullptr;
+    m_fields.clear();
 }
 
 void SplashScreen::next()

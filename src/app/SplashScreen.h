@@ -2,6 +2,11 @@
 
 #include "Screen.h"
 
+#include <QByteArray>
+#include <QList>
+
+#include <utility>
+
 class RecordView;
 
 // frmSplash: the exam's descriptive record, before the instructions. Any character key or a
@@ -24,4 +29,5 @@ protected:
 
 private:
     RecordView *m_view = nullptr;
+    QList<std::pair<QObject *, QByteArray>> m_fields; // each bound control and its text property
 };

@@ -1,8 +1,10 @@
 #include "BankConnection.h"
 
+#include "BankFile.h"
 #include "BankKey.h"
 #include "BankSettings.h"
 #include "JetDialect.h"
+#include "LockWait.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -10,11 +12,14 @@
 #include <QFileInfo>
 #include <QHash>
 
-#include <sys/stat.h>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include <unistd.h>
 
 namespace {
 
-int g_busyTimeoutMs = BankConnection::DefaultBusyTimeoutMs;
 
 QString tr(const char *text)
 {
@@ -30,6 +35,14 @@ void setError(QString *error, const QString &message)
 QString displayName(const QString &path)
 {
     return QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
+}
+
+// The engine needs to write beside a bank in write-ahead-log mode even to read it.
+bool folderRefusesWrites(const QString &path, int code)
+{
+    const int primary = code & 0xff;
+    return (primary == SQLITE_CANTOPEN || primary == SQLITE_READONLY)
+           && !QFileInfo(QFileInfo(path).absolutePath()).isWritable();
 }
 
 QString advice(int code)
@@ -56,57 +69,95 @@ QString advice(int code)
 }
 
 // An encrypted bank has no plain header and fills whole pages; anything else is not a bank.
-bool looksLikeEncryptedBank(const QString &path)
+bool looksLikeEncryptedBank(const QString &path, qint64 size)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return true; // let the engine report why it cannot read it
-    const qint64 size = file.size();
     if (size == 0 || size % 512 != 0)
         return false;
-    return !file.read(16).startsWith("SQLite format 3");
+    // Unknown first bytes (unreadable, or held by a connection that made the file) are left to the engine.
+    return !BankFile::header(path).startsWith("SQLite format 3");
 }
 
 // The shared connections of this run, by file and access mode. They stay open for the run, so
 // a screen opened after the others were closed does not pay the key derivation again; each is
 // tied to the file it opened, so a bank removed or replaced since is opened afresh.
-struct SharedConnection {
-    std::shared_ptr<BankConnection> connection;
-    dev_t device = 0;
-    ino_t inode = 0;
-};
-
-QHash<QString, SharedConnection> &sharedConnections()
+QHash<QString, std::shared_ptr<BankConnection>> &sharedConnections()
 {
-    static QHash<QString, SharedConnection> connections;
+    static QHash<QString, std::shared_ptr<BankConnection>> connections;
     return connections;
 }
 
-bool identify(const QString &path, dev_t *device, ino_t *inode)
+// Writers whose path came to name another file (or none) while a view still held them.
+std::vector<std::weak_ptr<BankConnection>> &strandedWriters()
 {
-    struct stat status {};
-    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
-        return false;
-    *device = status.st_dev;
-    *inode = status.st_ino;
-    return true;
+    static std::vector<std::weak_ptr<BankConnection>> writers;
+    return writers;
+}
+
+QString absolute(const QString &file)
+{
+    return QFileInfo(file).absoluteFilePath();
+}
+
+// Forgets the shared connections whose files are gone, and says whether ticks still go to a file
+// that this path named before: then the path must not be opened anew, or the ticks would be
+// counted, shown or cleared in a file other than the one they were stored in.
+bool forgetStaleConnections(const QString &file)
+{
+    auto &connections = sharedConnections();
+    auto &stranded = strandedWriters();
+    for (auto it = connections.begin(); it != connections.end();) {
+        if ((*it)->stillNamesItsFile()) {
+            ++it;
+            continue;
+        }
+        if ((*it)->access() == BankConnection::Access::ReadWrite)
+            stranded.push_back(*it);
+        it = connections.erase(it);
+    }
+    std::erase_if(stranded, [](const std::weak_ptr<BankConnection> &writer) { return writer.expired(); });
+    const QString wanted = absolute(file);
+    return std::any_of(stranded.begin(), stranded.end(), [&](const std::weak_ptr<BankConnection> &writer) {
+        const std::shared_ptr<BankConnection> held = writer.lock();
+        return held && absolute(held->path()) == wanted;
+    });
 }
 
 } // namespace
 
-BankConnection::BankConnection(DatabaseHandle db, QString path, Access access)
-    : m_db(std::move(db)), m_path(std::move(path)), m_access(access)
+BankConnection::BankConnection(BankFile::Hold hold, DatabaseHandle db, QString path, Access access)
+    : m_hold(std::move(hold)), m_db(std::move(db)), m_path(std::move(path)), m_access(access)
 {
+}
+
+BankConnection::~BankConnection()
+{
+    const QByteArray first = m_hold.firstHeader();
+    if (!m_hold.file() || first.isEmpty() || BankFile::identify(m_path) != m_hold.file() || BankFile::header(m_path) == first)
+        return;
+    // Another bank was copied over this one in place. The pages in the log belong to the bank that
+    // was there before, and the checkpoint as the engine closes would write them into the new one:
+    // an empty log leaves it nothing to write.
+    if (::truncate(QFile::encodeName(m_path + QStringLiteral("-wal")).constData(), 0) != 0 && errno != ENOENT)
+        qWarning("The question bank's log could not be emptied: %s", std::strerror(errno));
+}
+
+bool BankConnection::stillNamesItsFile() const
+{
+    if (!m_hold.file() || BankFile::identify(m_path) != m_hold.file())
+        return false;
+    // Another bank copied over this one in place keeps the file but not its salt.
+    const QByteArray first = m_hold.firstHeader();
+    return first.isEmpty() || BankFile::header(m_path) == first;
+}
+
+QString BankConnection::movedAway() const
+{
+    return describe(tr("was moved, replaced or deleted while the exam was running."), SQLITE_CANTOPEN);
 }
 
 void BankConnection::setBusyTimeout(int milliseconds)
 {
-    g_busyTimeoutMs = milliseconds;
-}
-
-int BankConnection::busyTimeout()
-{
-    return g_busyTimeoutMs;
+    LockWait::setTimeout(milliseconds);
 }
 
 QString BankConnection::describe(const QString &path, const QString &problem, int code)
@@ -127,6 +178,10 @@ QString BankConnection::describe(const QString &problem, int code) const
 std::unique_ptr<BankConnection> BankConnection::open(Access access, QString *error, const QString &path)
 {
     const QString file = path.isEmpty() ? QString::fromLatin1(FileName) : path;
+    if (forgetStaleConnections(file)) {
+        setError(error, describe(file, tr("was moved, replaced or deleted while the exam was running."), SQLITE_CANTOPEN));
+        return nullptr;
+    }
     const QFileInfo info(file);
     if (!info.exists()) {
         setError(error, tr("The question bank \"%1\" was not found in the folder %2.\n\n"
@@ -134,7 +189,7 @@ std::unique_ptr<BankConnection> BankConnection::open(Access access, QString *err
                             .arg(info.fileName(), QDir::toNativeSeparators(info.absolutePath())));
         return nullptr;
     }
-    if (!info.isFile() || !looksLikeEncryptedBank(file)) {
+    if (!info.isFile() || !looksLikeEncryptedBank(file, info.size())) {
         setError(error, describe(file, tr("is not a question bank."), SQLITE_NOTADB));
         return nullptr;
     }
@@ -163,24 +218,39 @@ std::unique_ptr<BankConnection> BankConnection::open(Access access, QString *err
 std::shared_ptr<BankConnection> BankConnection::shared(Access access, QString *error, const QString &path)
 {
     const QString file = path.isEmpty() ? QString::fromLatin1(FileName) : path;
+    if (forgetStaleConnections(file)) {
+        setError(error, describe(file, tr("was moved, replaced or deleted while the exam was running."), SQLITE_CANTOPEN));
+        return nullptr;
+    }
+    auto &connections = sharedConnections();
     const QFileInfo info(file);
     const QString key = (info.exists() ? info.canonicalFilePath() : info.absoluteFilePath())
                         + (access == Access::ReadOnly ? QStringLiteral("|r") : QStringLiteral("|w"));
-    auto &connections = sharedConnections();
-    // Connections to banks that are gone serve nobody; their views, if any, keep them alive.
-    for (auto it = connections.begin(); it != connections.end();) {
-        dev_t device;
-        ino_t inode;
-        const bool same = identify(it->connection->path(), &device, &inode) && device == it->device && inode == it->inode;
-        it = same ? std::next(it) : connections.erase(it);
-    }
     if (auto it = connections.constFind(key); it != connections.constEnd())
-        return it->connection;
+        return *it;
     std::shared_ptr<BankConnection> connection = open(access, error, path);
-    SharedConnection entry{connection};
-    if (connection && identify(connection->path(), &entry.device, &entry.inode))
-        connections.insert(key, entry);
+    if (connection)
+        connections.insert(key, connection);
     return connection;
+}
+
+void BankConnection::closeShared()
+{
+    auto &connections = sharedConnections();
+    // Readers first: a writer can leave the write-ahead log only as the bank's last user.
+    for (auto it = connections.begin(); it != connections.end();)
+        it = (*it)->access() == Access::ReadOnly ? connections.erase(it) : std::next(it);
+    for (const std::shared_ptr<BankConnection> &writer : std::as_const(connections)) {
+        // Back to the rollback journal, so that the bank opens anywhere again, even where its
+        // folder cannot be written; another program still using it keeps the log.
+        if (writer->stillNamesItsFile() && writer->journalMode() == QLatin1String("wal")) {
+            QString why;
+            if (!writer->execute(QStringLiteral("PRAGMA journal_mode = DELETE"), &why))
+                qInfo("The question bank keeps its write-ahead log: %s", qPrintable(why));
+        }
+    }
+    connections.clear();
+    strandedWriters().clear();
 }
 
 std::unique_ptr<BankConnection> BankConnection::create(const QString &path, QString *error)
@@ -198,40 +268,51 @@ std::unique_ptr<BankConnection> BankConnection::openKeyed(const QString &path, i
     const std::optional<QString> password = BankSettings::password(error);
     if (!password)
         return nullptr;
+    const bool creating = flags & SQLITE_OPEN_CREATE;
+    // Existing banks take the key derived once in this run; a new one takes the password. The
+    // key comes from the file's first bytes, read before the engine has the file open.
+    const QByteArray rawKey = creating ? QByteArray() : BankKey::raw(path, *password);
+    const QByteArray key = rawKey.isEmpty() ? password->toUtf8() : rawKey;
 
+    const std::optional<BankFile::Identity> before = BankFile::identify(path);
+    BankFile::Hold hold = before ? BankFile::Hold(path, *before) : BankFile::Hold();
     sqlite3 *raw = nullptr;
     const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &raw, flags, nullptr);
     DatabaseHandle db(raw);
     if (code)
         *code = rc;
     if (rc != SQLITE_OK) {
-        setError(error, describe(path, tr("could not be opened: %1")
-                                           .arg(QString::fromUtf8(raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc))),
-                                 rc));
+        const int failed = raw ? engineErrorCode(raw) : rc;
+        const QString why = QString::fromUtf8(raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc));
+        setError(error, describe(path, folderRefusesWrites(path, failed)
+                                           ? tr("could not be opened, because the program cannot write in its folder: %1").arg(why)
+                                           : tr("could not be opened: %1").arg(why),
+                                 failed));
         return nullptr;
     }
-    // Existing banks take the key derived once in this run; a new one takes the password.
-    const QByteArray rawKey = (flags & SQLITE_OPEN_CREATE) ? QByteArray() : BankKey::raw(path, *password);
-    const QByteArray key = rawKey.isEmpty() ? password->toUtf8() : rawKey;
     if (sqlite3_key(db.get(), key.constData(), int(key.size())) != SQLITE_OK) {
         setError(error, describe(path, tr("could not be unlocked."), SQLITE_NOTADB));
         return nullptr;
     }
-    if (sqlite3_busy_timeout(db.get(), g_busyTimeoutMs) != SQLITE_OK) {
+    if (sqlite3_busy_handler(db.get(), &LockWait::retry, nullptr) != SQLITE_OK) {
         setError(error, describe(path, tr("could not be opened: %1").arg(QString::fromUtf8(sqlite3_errmsg(db.get()))),
                                  sqlite3_errcode(db.get())));
         return nullptr;
     }
 
-    std::unique_ptr<BankConnection> connection(new BankConnection(std::move(db), path, access));
+    const std::optional<BankFile::Identity> after = BankFile::identify(path);
+    if (!before && after)
+        hold = BankFile::Hold(path, *after);
+    std::unique_ptr<BankConnection> connection(new BankConnection(std::move(hold), std::move(db), path, access));
     // The key is only checked when the file is first read.
     QString proofError;
     SqlStatement proof = connection->prepare(QStringLiteral("SELECT count(*) FROM sqlite_master"), &proofError);
     const bool proved = proof.isValid() && proof.step() == SqlStatement::Step::Row;
     if (!proved && !rawKey.isEmpty() && (connection->errorCode() & 0xff) == SQLITE_NOTADB) {
         // Made with other key settings than this cipher's defaults: the password decides.
-        BankKey::refuse(path, *password);
+        proof = SqlStatement();
         connection.reset();
+        BankKey::refuse(path, *password);
         return openKeyed(path, flags, access, error, code);
     }
     if (!proved) {
@@ -242,9 +323,18 @@ std::unique_ptr<BankConnection> BankConnection::openKeyed(const QString &path, i
             setError(error, describe(path, tr("could not be opened: the password in the settings does not unlock it, "
                                               "or the file is not a question bank."),
                                      failed));
+        else if (folderRefusesWrites(path, failed))
+            setError(error, describe(path, tr("could not be opened, because the program cannot write in its folder: %1")
+                                               .arg(proof.isValid() ? proof.errorString() : proofError),
+                                     failed));
         else
             setError(error, describe(path, tr("could not be read: %1").arg(proof.isValid() ? proof.errorString() : proofError),
                                      failed));
+        return nullptr;
+    }
+    // The connection belongs to the file that the path named when the engine opened it.
+    if (!connection->stillNamesItsFile()) {
+        setError(error, describe(path, tr("was moved, replaced or deleted while it was being opened."), SQLITE_CANTOPEN));
         return nullptr;
     }
     return connection;
@@ -286,7 +376,7 @@ int BankConnection::changes() const
 
 int BankConnection::errorCode() const
 {
-    return sqlite3_extended_errcode(m_db.get());
+    return engineErrorCode(m_db.get());
 }
 
 bool BankConnection::useWriteAheadLog(QString *error)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "BankFile.h"
+#include "LockWait.h"
 #include "SqlStatement.h"
 
 #include <QString>
@@ -18,7 +20,7 @@ public:
     enum class Access { ReadOnly, ReadWrite };
 
     static constexpr const char *FileName = "orvex09.mdb";
-    static constexpr int DefaultBusyTimeoutMs = 5000;
+    static constexpr int DefaultBusyTimeoutMs = LockWait::DefaultTimeoutMs;
 
     // Opens an existing bank (never creates one) and proves the password by reading it.
     // An empty path means the bank's file name in the working directory.
@@ -28,14 +30,16 @@ public:
     // key is derived once per run and not on every screen.
     static std::shared_ptr<BankConnection> shared(Access access, QString *error,
                                                   const QString &path = QString());
+    // Ends the run's shared connections once no view holds them; a bank that took ticks goes back
+    // to its rollback journal when nothing else has it open.
+    static void closeShared();
     // Makes a new, empty encrypted bank file; for the bank tool and test fixtures.
     static std::unique_ptr<BankConnection> create(const QString &path, QString *error);
 
-    // How long a connection opened from now on waits for another program's lock.
+    // How long a statement waits for another program's lock.
     static void setBusyTimeout(int milliseconds);
-    static int busyTimeout();
 
-    ~BankConnection() = default;
+    ~BankConnection();
 
     // Statements in the bank's dialect are translated for the engine before they are prepared.
     SqlStatement prepare(const QString &text, QString *error);
@@ -55,6 +59,11 @@ public:
 
     Access access() const { return m_access; }
     QString path() const { return m_path; }
+    // False once the path names another file than the one this connection has open, or none:
+    // the bank was moved, replaced or deleted since, and nothing may be written to it blind.
+    bool stillNamesItsFile() const;
+    // The candidate's message for a write refused because of that.
+    QString movedAway() const;
 
     // A message about this bank for the candidate: what went wrong, with the file's name, and
     // what the candidate can do about it. `code` is the engine's result code, if any.
@@ -64,10 +73,11 @@ public:
     QString reason(const QString &why, int code) const;
 
 private:
-    BankConnection(DatabaseHandle db, QString path, Access access);
+    BankConnection(BankFile::Hold hold, DatabaseHandle db, QString path, Access access);
     static std::unique_ptr<BankConnection> openKeyed(const QString &path, int flags, Access access,
                                                      QString *error, int *code = nullptr);
 
+    BankFile::Hold m_hold; // outlives the engine's handle below
     DatabaseHandle m_db;
     QString m_path;
     Access m_access;

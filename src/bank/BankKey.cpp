@@ -1,9 +1,9 @@
 #include "BankKey.h"
 
+#include "BankFile.h"
 #include "SqliteHandles.h"
 
 #include <QCryptographicHash>
-#include <QFile>
 #include <QHash>
 
 #include <openssl/evp.h>
@@ -57,11 +57,9 @@ QByteArray cacheKey(const QString &password, const QByteArray &salt)
 
 QByteArray BankKey::salt(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray bytes = file.read(SaltBytes);
-    return bytes.size() == SaltBytes ? bytes : QByteArray();
+    // The cipher keeps the salt in the file's first bytes.
+    static_assert(BankFile::HeaderBytes >= SaltBytes);
+    return BankFile::header(path).left(SaltBytes);
 }
 
 QByteArray BankKey::raw(const QString &path, const QString &password)

@@ -2,7 +2,6 @@
 
 #include "BankSchema.h"
 
-#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -239,35 +238,26 @@ bool RecordView::checkMarks(const QStringList &fields, QString *error)
 {
     if (m_table.isEmpty() || !m_bank)
         return true;
-    // A table made by our own tool refuses anything but 0 and 1 in its marks; only other banks
-    // need their rows read.
+    // The stored values are read: a CHECK constraint proves nothing once it has been bypassed.
     QString message;
-    SqlStatement schema = m_bank->prepare(
-        QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"), &message);
-    QString definition;
-    if (schema.isValid() && schema.bind(1, m_table) && schema.step() == SqlStatement::Step::Row)
-        definition = schema.value(0).toString().toLower().remove(QRegularExpression(QStringLiteral("[\\s\"]")));
-    schema.reset();
-
     QStringList unchecked;
+    QStringList columns;
     QStringList conditions;
     for (const QString &field : fields) {
         const int c = columnIndex(field);
         if (c < 0)
             continue;
-        const QString name = m_columns.at(c);
-        const QString guarded = QStringLiteral("%1integernotnulldefault0check(%1in(0,1))").arg(name.toLower());
-        if (definition.contains(guarded))
-            continue;
-        unchecked << name;
-        conditions << QStringLiteral("NOT (typeof(%1) IN ('integer', 'real') AND %1 IN (0, 1))").arg(BankSchema::quoted(name));
+        const QString name = BankSchema::quoted(m_columns.at(c));
+        unchecked << m_columns.at(c);
+        columns << name;
+        conditions << QStringLiteral("NOT (typeof(%1) IN ('integer', 'real') AND %1 IN (0, 1))").arg(name);
     }
     if (unchecked.isEmpty())
         return true;
 
     const QString id = hasField(QStringLiteral("ID")) ? QStringLiteral("ID") : QStringLiteral("rowid");
     SqlStatement bad = m_bank->prepare(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 ORDER BY %1 LIMIT 1")
-                                           .arg(id, unchecked.join(u", "), BankSchema::quoted(m_table),
+                                           .arg(id, columns.join(u", "), BankSchema::quoted(m_table),
                                                 conditions.join(QStringLiteral(" OR "))),
                                        &message);
     if (!bad.isValid())
@@ -593,6 +583,9 @@ bool RecordView::writePending(QString *error)
     }
     values << m_keys.at(m_position);
 
+    // A bank moved, replaced or deleted since it was opened would take the ticks out of sight.
+    if (!m_bank->stillNamesItsFile())
+        return fail(Failure::Write, m_bank->movedAway(), error);
     QString message;
     SqlStatement update = m_bank->prepare(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
                                               .arg(BankSchema::quoted(m_table), assignments.join(u", ")),

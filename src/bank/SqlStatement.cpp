@@ -1,5 +1,7 @@
 #include "SqlStatement.h"
 
+#include "LockWait.h"
+
 SqlStatement::SqlStatement(sqlite3 *db, StatementHandle statement)
     : m_db(db), m_statement(std::move(statement))
 {
@@ -34,7 +36,9 @@ bool SqlStatement::bind(int index, const QVariant &value)
 
 SqlStatement::Step SqlStatement::step()
 {
-    switch (sqlite3_step(m_statement.get())) {
+    const int rc = sqlite3_step(m_statement.get());
+    LockWait::finished();
+    switch (rc) {
     case SQLITE_ROW:
         return Step::Row;
     case SQLITE_DONE:
@@ -116,5 +120,5 @@ QString SqlStatement::errorString() const
 
 int SqlStatement::errorCode() const
 {
-    return sqlite3_extended_errcode(m_db);
+    return engineErrorCode(m_db);
 }

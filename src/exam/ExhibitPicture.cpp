@@ -1,5 +1,8 @@
 #include "ExhibitPicture.h"
 
+#include "bank/ExhibitLocation.h"
+
+#include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
@@ -29,17 +32,20 @@ bool ExhibitPicture::fail(const QString &path, const QString &reason)
     return false;
 }
 
-bool ExhibitPicture::load(const QString &path)
+bool ExhibitPicture::load(const QString &diagram)
 {
-    const QFileInfo file(path);
-    if (!file.exists())
-        return fail(path, tr("File not found."));
+    // Pictures lie in the bank's folder, the one the program runs in.
+    QString why;
+    const std::optional<QString> path = ExhibitLocation::resolve(diagram, QDir::current(), nullptr, &why);
+    if (!path)
+        return fail(diagram, why);
+    const QFileInfo file(*path);
     if (!file.isFile() || !file.isReadable())
-        return fail(path, tr("The file cannot be opened."));
+        return fail(diagram, tr("The file cannot be opened."));
 
-    QImageReader reader(path);
+    QImageReader reader(*path);
     if (!reader.canRead())
-        return fail(path, tr("Not an image the program can read."));
+        return fail(diagram, tr("Not an image the program can read."));
     const QSize full = reader.size();
     const QRect shown = rect() & QRect(QPoint(0, 0), full);
     if (full.isValid() && shown.size() != full)
@@ -52,8 +58,8 @@ bool ExhibitPicture::load(const QString &path)
                               && qint64(full.width()) * full.height() * bits / 8
                                      > qint64(QImageReader::allocationLimit()) * 1024 * 1024;
         if (tooLarge)
-            return fail(path, tr("Too large to show: %1 × %2 pixels.").arg(full.width()).arg(full.height()));
-        return fail(path, tr("Not an image the program can read."));
+            return fail(diagram, tr("Too large to show: %1 × %2 pixels.").arg(full.width()).arg(full.height()));
+        return fail(diagram, tr("Not an image the program can read."));
     }
     m_image = std::move(picture);
     m_note.clear();

@@ -167,6 +167,18 @@ void TestBankChecker::brokenBank_data()
                        "end it with \"(Choose two.)\"",
                        "exam 3: warning: ID 104, question: does not say how many answers to choose; "
                        "end it with \"(Choose one.)\""};
+    QTest::newRow("exhibit outside the folder")
+        << QStringList{"UPDATE IIS_Exam1 SET diagram1 = '../exhibits/e1q2.png' WHERE ID = 102",
+                       "UPDATE IIS_Exam11 SET diagram1 = '../exhibits/e1q2.png' WHERE ID = 102"}
+        << false
+        << QStringList{"exam 1, ID 102, diagram1: ../exhibits/e1q2.png is refused: The picture lies outside the question "
+                       "bank's folder."};
+    QTest::newRow("exhibit by absolute path")
+        << QStringList{"UPDATE IIS_Exam1 SET diagram1 = '/etc/passwd' WHERE ID = 102",
+                       "UPDATE IIS_Exam11 SET diagram1 = '/etc/passwd' WHERE ID = 102"}
+        << false
+        << QStringList{"exam 1, ID 102, diagram1: /etc/passwd is refused: The picture must be named relative to the "
+                       "question bank's folder."};
     QTest::newRow("table missing")
         << QStringList{"DROP TABLE IIS_Exam22"} << false
         << QStringList{"exam 2: IIS_Exam22 cannot be read: no such table: IIS_Exam22"};

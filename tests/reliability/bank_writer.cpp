@@ -5,9 +5,15 @@
 //   "done"         that move has completed.
 // Usage:
 //   bank_writer BANK TABLE walk                 walks the table over and over until killed
-//   bank_writer BANK TABLE parity 0|1 ROUNDS    ticks only questions whose ID has this parity
+//   bank_writer BANK TABLE parity 0|1 ROUNDS [FIRST]
+//                                               ticks only questions whose ID has this parity, in
+//                                               the patterns of rounds FIRST (0) onwards
 //   bank_writer BANK TABLE hold                 writes every mark in a transaction, says "holding"
 //                                               and waits to be killed
+//   bank_writer BANK TABLE peek ROUNDS          opens the bank, reads the table and closes it again,
+//                                               ROUNDS times, as a backup tool or indexer might
+// Like an exam, a writer also reads the table's key (the table's name with its last digit
+// doubled) beside its ticks, and opens and closes a view of it every few moves.
 #include "bank/BankConnection.h"
 #include "bank/BankSchema.h"
 #include "bank/RecordView.h"
@@ -50,6 +56,32 @@ int hold(const QString &bank, const QString &table)
         QThread::sleep(1);
 }
 
+int peek(const QString &bank, const QString &table, int rounds)
+{
+    for (int round = 0; round < rounds; ++round) {
+        QString error;
+        auto connection = BankConnection::open(BankConnection::Access::ReadOnly, &error, bank);
+        if (!connection)
+            return fail(error);
+        SqlStatement count = connection->prepare(QStringLiteral("SELECT count(*) FROM %1").arg(BankSchema::quoted(table)), &error);
+        if (!count.isValid() || count.step() != SqlStatement::Step::Row)
+            return fail(count.isValid() ? count.errorString() : error);
+    }
+    std::printf("peeked\n");
+    return 0;
+}
+
+QString keyOf(const QString &table)
+{
+    return table + table.right(1);
+}
+
+bool glanceAtKey(const QString &bank, const QString &table, QString *error)
+{
+    RecordView key;
+    return key.openTable(keyOf(table), RecordView::Access::ReadOnly, error, bank) && key.close(error);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -63,9 +95,12 @@ int main(int argc, char *argv[])
     const QString mode = args.at(3);
     if (mode == QLatin1String("hold"))
         return hold(bank, table);
+    if (mode == QLatin1String("peek"))
+        return peek(bank, table, args.value(4).toInt());
     const bool walk = mode == QLatin1String("walk");
     const int parity = walk ? -1 : args.value(4).toInt();
     const int rounds = walk ? -1 : args.value(5).toInt();
+    const int firstRound = walk ? 0 : args.value(6).toInt();
 
     // Plain objects stand in for the check boxes: the view sets and reads their "checked".
     std::array<QObject, 4> boxes;
@@ -75,6 +110,9 @@ int main(int argc, char *argv[])
     QString error;
     if (!view.openTable(table, RecordView::Access::Editable, &error, bank))
         return fail(error);
+    RecordView key;
+    if (!key.openTable(keyOf(table), RecordView::Access::ReadOnly, &error, bank))
+        return fail(error);
     if (view.recordCount() == 0)
         return fail(QStringLiteral("no questions"));
 
@@ -83,7 +121,7 @@ int main(int argc, char *argv[])
             const qint64 id = view.value(QStringLiteral("ID")).toLongLong();
             const bool mine = walk || id % 2 == parity;
             if (mine) {
-                const int bits = pattern(round, id);
+                const int bits = pattern(firstRound + round, id);
                 for (int k = 0; k < 4; ++k)
                     boxes[k].setProperty("checked", bool(bits & (1 << k)));
                 std::printf("try %lld %d\n", id, bits);
@@ -92,6 +130,8 @@ int main(int argc, char *argv[])
             const bool moved = place + 1 < view.recordCount() ? view.moveNext() : view.moveFirst();
             if (!moved)
                 return fail(view.lastError());
+            if (place % 5 == 4 && !glanceAtKey(bank, table, &error))
+                return fail(error);
             if (mine) {
                 std::printf("done\n");
                 std::fflush(stdout);

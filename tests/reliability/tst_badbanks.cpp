@@ -1,11 +1,14 @@
 #include "ShellFixture.h"
 
 #include "bank/BankConnection.h"
+#include "bank/LockWait.h"
 #include "bank/RecordView.h"
 #include "exam/ExamScreen.h"
 
 #include <QAction>
 #include <QCheckBox>
+#include <QCursor>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
@@ -25,7 +28,7 @@ class TestBadBanks final : public QObject
 public:
     enum class Damage {
         MissingFile, Empty, RandomBytes, PlainSqlite, WrongPassword, Truncated, DamagedPage, MissingTable,
-        MissingMarkColumn, NullTexts, EmptyTables, BadMark, BadKeyMark, Large,
+        MissingMarkColumn, NullTexts, EmptyTables, BadMark, BadKeyMark, BypassedKeyMark, Large,
     };
     Q_ENUM(Damage)
 
@@ -35,15 +38,20 @@ private slots:
     void examStart();
     void lockHeldAcrossAMove_data();
     void lockHeldAcrossAMove();
+    void lockWaitShowsItIsWaiting();
     void readOnlyBank_data();
     void readOnlyBank();
     void unprivilegedExamStart();
+    void fullDisk_data();
+    void fullDisk();
+    void fullDiskExamStart();
 
 private:
     static void damage(ShellFixture &f, Damage kind, const QVariant &detail);
     static void startExam(ShellFixture &f);
     static void walkChecksEveryStep(ShellFixture &f);
     static QString lastMessage(ShellFixture &f);
+    static QStringList tells(ShellFixture &f);
 };
 
 namespace {
@@ -130,6 +138,13 @@ void TestBadBanks::damage(ShellFixture &f, Damage kind, const QVariant &detail)
                  qPrintable(error));
         break;
     }
+    case Damage::BypassedKeyMark:
+        // The table keeps its constraint; another tool wrote around it.
+        QVERIFY2(bank.run({QStringLiteral("PRAGMA ignore_check_constraints = 1"),
+                           QStringLiteral("UPDATE IIS_Exam11 SET correctanswer2 = %1 WHERE ID = 103").arg(detail.toString())},
+                          &error),
+                 qPrintable(error));
+        break;
     case Damage::Large:
         // Generated in the engine itself: a hundred thousand questions in each table of exam 1.
         for (const char *table : {"IIS_Exam1", "IIS_Exam11"}) {
@@ -150,6 +165,16 @@ void TestBadBanks::startExam(ShellFixture &f)
     f.window(QStringLiteral("Form1"))->findChild<QAction *>(QStringLiteral("mnuExamsub1"))->trigger();
     f.control<QPushButton>(QStringLiteral("frmSplash"), QStringLiteral("Command1"))->click();
     f.control<QPushButton>(QStringLiteral("Dialog"), QStringLiteral("OKButton"))->click();
+}
+
+QStringList TestBadBanks::tells(ShellFixture &f)
+{
+    QStringList texts;
+    for (const ScriptedPrompts::Asked &asked : std::as_const(f.prompts().asked)) {
+        if (asked.kind == QLatin1String("tell"))
+            texts << asked.text;
+    }
+    return texts;
 }
 
 QString TestBadBanks::lastMessage(ShellFixture &f)
@@ -213,6 +238,8 @@ void TestBadBanks::examStart_data()
     QTest::newRow("mark 'x'") << Damage::BadMark << QVariant("'x'") << "question 103 of the table \"IIS_Exam1\" holds \"x\"";
     QTest::newRow("mark NULL") << Damage::BadMark << QVariant("NULL") << "question 103 of the table \"IIS_Exam1\" holds no value";
     QTest::newRow("key mark 2") << Damage::BadKeyMark << QVariant(2) << "question 103 of the table \"IIS_Exam11\" holds \"2\"";
+    QTest::newRow("key mark 2, its constraint bypassed")
+        << Damage::BypassedKeyMark << QVariant(2) << "question 103 of the table \"IIS_Exam11\" holds \"2\"";
     QTest::newRow("100,000 questions") << Damage::Large << QVariant() << "";
 }
 
@@ -299,11 +326,52 @@ void TestBadBanks::lockHeldAcrossAMove()
     QCOMPARE(f.bank().yesCount(QStringLiteral("IIS_Exam1")), ticked ? 1 : 0);
 }
 
+// While Next waits for another program's lock, the program shows that it is waiting; the wait ends
+// by itself, and the message that follows shows the usual cursor.
+void TestBadBanks::lockWaitShowsItIsWaiting()
+{
+    ShellFixture f(58);
+    startExam(f);
+    QVERIFY(f.isVisible(Exam));
+    QString error;
+    auto other = BankConnection::open(BankConnection::Access::ReadWrite, &error, f.bank().path());
+    QVERIFY2(other && other->execute(QStringLiteral("BEGIN EXCLUSIVE"), &error), qPrintable(error));
+    f.control<QCheckBox>(Exam, QStringLiteral("Check2"))->click();
+
+    BankConnection::setBusyTimeout(200);
+    const auto shown = LockWait::observer();
+    QList<std::pair<bool, int>> seen; // waiting, and the cursor shape that then shows (-1: none)
+    LockWait::setObserver([&](bool waiting) {
+        shown(waiting);
+        const QCursor *cursor = QGuiApplication::overrideCursor();
+        seen.append({waiting, cursor ? int(cursor->shape()) : -1});
+    });
+    const auto restore = qScopeGuard([&] {
+        LockWait::setObserver(shown);
+        BankConnection::setBusyTimeout(0);
+    });
+    int cursorAtMessage = -2;
+    f.prompts().whileOpen = [&] {
+        const QCursor *cursor = QGuiApplication::overrideCursor();
+        cursorAtMessage = cursor ? int(cursor->shape()) : -1;
+    };
+    f.control<QPushButton>(Exam, QStringLiteral("cmdNextQ"))->click();
+    f.prompts().whileOpen = nullptr;
+
+    const QList<std::pair<bool, int>> expected{{true, int(Qt::WaitCursor)}, {false, -1}};
+    QCOMPARE(seen, expected);
+    QCOMPARE(cursorAtMessage, -1);
+    QVERIFY2(lastMessage(f).contains(QStringLiteral("was not saved")), qPrintable(lastMessage(f)));
+    QCOMPARE(f.control<QLabel>(Exam, QStringLiteral("LblRec_Count"))->text(), QStringLiteral("1"));
+}
+
 void TestBadBanks::readOnlyBank_data()
 {
     QTest::addColumn<bool>("folder"); // false: the file is read-only; true: its folder is
-    QTest::newRow("read-only file") << false;
-    QTest::newRow("read-only folder") << true;
+    QTest::addColumn<bool>("wal");    // the bank was left in write-ahead-log mode by a run that was killed
+    QTest::newRow("read-only file") << false << false;
+    QTest::newRow("read-only folder") << true << false;
+    QTest::newRow("read-only folder, bank left with its log on") << true << true;
 }
 
 // Root may write whatever the modes say, so as root the check runs again as the unprivileged
@@ -311,11 +379,17 @@ void TestBadBanks::readOnlyBank_data()
 void TestBadBanks::readOnlyBank()
 {
     QFETCH(bool, folder);
+    QFETCH(bool, wal);
     FixtureBank fixture(5);
     QVERIFY(fixture.isValid());
     QTemporaryDir place(QDir::tempPath() + QStringLiteral("/quorvane-readonly-XXXXXX"));
     const QString bank = place.filePath(QString::fromLatin1(BankConnection::FileName));
     QVERIFY(QFile::copy(fixture.path(), bank));
+    if (wal) {
+        QString error;
+        auto connection = BankConnection::open(BankConnection::Access::ReadWrite, &error, bank);
+        QVERIFY2(connection && connection->useWriteAheadLog(&error), qPrintable(error));
+    }
     const auto all = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther;
     const auto writable = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
     const bool root = ::geteuid() == 0;
@@ -327,12 +401,14 @@ void TestBadBanks::readOnlyBank()
 
     if (!root) {
         qputenv("QUORVANE_READONLY_BANK_DIR", place.path().toLocal8Bit());
+        qputenv("QUORVANE_READONLY_BANK_WAL", wal ? "1" : "");
         unprivilegedExamStart();
         qunsetenv("QUORVANE_READONLY_BANK_DIR");
     } else {
         QProcess child;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("QUORVANE_READONLY_BANK_DIR"), place.path());
+        environment.insert(QStringLiteral("QUORVANE_READONLY_BANK_WAL"), wal ? QStringLiteral("1") : QString());
         environment.insert(QStringLiteral("HOME"), place.path());
         child.setProcessEnvironment(environment);
         child.setProcessChannelMode(QProcess::MergedChannels);
@@ -357,14 +433,102 @@ void TestBadBanks::unprivilegedExamStart()
     const QString folder = qEnvironmentVariable("QUORVANE_READONLY_BANK_DIR");
     if (folder.isEmpty())
         QSKIP("runs as a part of readOnlyBank");
+    const bool wal = !qEnvironmentVariable("QUORVANE_READONLY_BANK_WAL").isEmpty();
     ShellFixture f(1);
     QVERIFY(QDir::setCurrent(folder));
     startExam(f);
     QVERIFY(!f.isVisible(Exam));
     const QString text = lastMessage(f);
-    QVERIFY2(text.startsWith(QStringLiteral("The question bank cannot be written, so your answers could not be saved: ")),
-             qPrintable(text));
     QVERIFY2(text.contains(QDir::toNativeSeparators(folder)), qPrintable(text));
+    if (!wal) { // the bank in the folder has five questions
+        // The splash could read it; only the exam start, which must write, cannot go on.
+        QCOMPARE(tells(f).size(), 1);
+        QCOMPARE(f.control<QLineEdit>(QStringLiteral("frmSplash"), QStringLiteral("Text6"))->text(), QStringLiteral("5"));
+        QVERIFY2(text.startsWith(QStringLiteral("The question bank cannot be written, so your answers could not be saved: ")),
+                 qPrintable(text));
+        return;
+    }
+    // A bank with its log on cannot even be read where its log's index cannot be made: every
+    // message says why, and the splash shows no field names in place of values.
+    QCOMPARE(tells(f).size(), 2);
+    for (const QString &told : tells(f)) {
+        QVERIFY2(told.contains(QStringLiteral("because the program cannot write in its folder")), qPrintable(told));
+        QVERIFY2(told.contains(QStringLiteral("Make sure that the file and its folder can be read and written")), qPrintable(told));
+    }
+    for (const QString &field : {QStringLiteral("Text1"), QStringLiteral("Text6")})
+        QCOMPARE(f.control<QLineEdit>(QStringLiteral("frmSplash"), field)->text(), QString());
+}
+
+void TestBadBanks::fullDisk_data()
+{
+    QTest::addColumn<bool>("wal");
+    QTest::newRow("rollback journal") << false;
+    QTest::newRow("write-ahead log") << true;
+}
+
+// A full disk is named as such whatever the bank's journal. The disk is a small memory file system
+// of the test's own, mounted where only the test's child process sees it.
+void TestBadBanks::fullDisk()
+{
+    QFETCH(bool, wal);
+    if (::geteuid() != 0) {
+        if (qEnvironmentVariableIsSet("CI"))
+            QFAIL("mounting a small file system needs root");
+        QSKIP("mounting a small file system needs root");
+    }
+    FixtureBank fixture(5);
+    QVERIFY(fixture.isValid());
+    if (wal) {
+        QString error;
+        auto connection = BankConnection::open(BankConnection::Access::ReadWrite, &error, fixture.path());
+        QVERIFY2(connection && connection->useWriteAheadLog(&error), qPrintable(error));
+    }
+    QTemporaryDir place;
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QUORVANE_FULL_DISK_DIR"), place.path());
+    environment.insert(QStringLiteral("QUORVANE_FULL_DISK_BANK"), fixture.path());
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QStringLiteral("unshare"), {QStringLiteral("--mount"), QStringLiteral("--propagation"), QStringLiteral("private"),
+                                            QCoreApplication::applicationFilePath(), QStringLiteral("fullDiskExamStart")});
+    if (!child.waitForStarted()) {
+        if (qEnvironmentVariableIsSet("CI"))
+            QFAIL("unshare is not available");
+        QSKIP("unshare is not available");
+    }
+    QVERIFY(child.waitForFinished(60000));
+    const QByteArray output = child.readAll();
+    QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, output.constData());
+    QVERIFY2(output.contains("PASS   : TestBadBanks::fullDiskExamStart()"), output.constData());
+}
+
+// The part of fullDisk that runs in a mount namespace of its own.
+void TestBadBanks::fullDiskExamStart()
+{
+    const QString folder = qEnvironmentVariable("QUORVANE_FULL_DISK_DIR");
+    if (folder.isEmpty())
+        QSKIP("runs as a part of fullDisk");
+    QCOMPARE(QProcess::execute(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                                                        QStringLiteral("size=1m"), QStringLiteral("quorvane-full"), folder}),
+             0);
+    const QString bank = QDir(folder).filePath(QString::fromLatin1(BankConnection::FileName));
+    QVERIFY(QFile::copy(qEnvironmentVariable("QUORVANE_FULL_DISK_BANK"), bank));
+    QFile filler(QDir(folder).filePath(QStringLiteral("filler")));
+    QVERIFY(filler.open(QIODevice::WriteOnly));
+    const QByteArray block(4096, '\0');
+    while (filler.write(block) == block.size() && filler.flush()) {
+    }
+    filler.close();
+
+    ShellFixture f(1);
+    QVERIFY(QDir::setCurrent(folder));
+    startExam(f);
+    QVERIFY(!f.isVisible(Exam));
+    const QString text = lastMessage(f);
+    QVERIFY2(text.contains(QStringLiteral("The disk is full.")), qPrintable(text));
+    QVERIFY2(!text.contains(QStringLiteral("damaged")), qPrintable(text));
+    QVERIFY(QDir::setCurrent(QDir::tempPath()));
 }
 
 QTEST_MAIN(TestBadBanks)

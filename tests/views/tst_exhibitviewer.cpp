@@ -9,6 +9,9 @@
 #include "exam/ExhibitViewer.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QPushButton>
 #include <QtTest>
 
@@ -209,6 +212,13 @@ void TestExhibitViewer::picturesThatCannotBeShown_data()
                                         << "Not an image the program can read.";
     QTest::newRow("a folder") << "folder.png" << QByteArray("dir") << "The file cannot be opened.";
     QTest::newRow("20000 x 20000 PNG") << "huge.png" << QByteArray("huge") << "Too large to show: 20000 × 20000 pixels.";
+    // A bank names pictures in its own folder; nothing it names elsewhere is opened.
+    QTest::newRow("absolute path") << "/etc/passwd" << QByteArray("none")
+                                   << "The picture must be named relative to the question bank's folder.";
+    QTest::newRow("up and out") << "../ELSEWHERE/p.png" << QByteArray("outside")
+                                << "The picture lies outside the question bank's folder.";
+    QTest::newRow("a link leading out") << "link.png" << QByteArray("link")
+                                        << "The picture lies outside the question bank's folder.";
 }
 
 void TestExhibitViewer::picturesThatCannotBeShown()
@@ -218,11 +228,20 @@ void TestExhibitViewer::picturesThatCannotBeShown()
     QFETCH(QString, reason);
     ShellFixture f(2, {1});
     QDir folder(f.bank().folder());
+    QTemporaryDir elsewhere;
+    const QString outsidePicture = elsewhere.filePath(QStringLiteral("p.png"));
+    if (content == "outside" || content == "link")
+        QVERIFY(PictureFiles::write(outsidePicture, PictureFiles::framed(QSize(30, 20), Qt::red, Qt::blue)));
+    file.replace(QStringLiteral("ELSEWHERE"), QFileInfo(elsewhere.path()).fileName());
     if (content == "dir")
         QVERIFY(folder.mkdir(file));
+    else if (content == "link")
+        QVERIFY(QFile::link(outsidePicture, folder.filePath(file)));
+    else if (content == "outside")
+        QVERIFY(QFileInfo(folder.filePath(file)).isFile());
     else if (content == "huge")
         QVERIFY(PictureFiles::writeHugePng(folder.filePath(file), 20000, 20000));
-    else if (content != "none")
+    else if (content != "none" && content != "outside")
         QVERIFY(PictureFiles::writeBytes(folder.filePath(file), content));
 
     f.values().ExamSelector = 1;

@@ -3,6 +3,7 @@
 #include "ExamFigures.h"
 #include "StoredQuestion.h"
 
+#include "bank/ExhibitLocation.h"
 #include "bank/BankConnection.h"
 #include "bank/ExamCatalogue.h"
 
@@ -139,11 +140,18 @@ void checkExhibits(const ExamEntry &exam, const QVector<StoredQuestion> &respons
             if (diagram.isEmpty() || checked.contains({row.id, diagram}))
                 continue;
             checked.insert({row.id, diagram});
-            // The program opens the picture relative to the folder it runs in, which holds the bank.
-            const QString path = QDir::cleanPath(runFolder.absoluteFilePath(diagram));
-            seen.insert(path);
+            // The program opens the picture relative to the folder it runs in, which holds the bank,
+            // and only inside it.
+            ExhibitLocation::Problem problem = ExhibitLocation::Problem::None;
+            QString why;
+            const std::optional<QString> found = ExhibitLocation::resolve(diagram, runFolder, &problem, &why);
+            const QString path = found.value_or(QDir::cleanPath(runFolder.absoluteFilePath(diagram)));
+            if (problem != ExhibitLocation::Problem::Absolute && problem != ExhibitLocation::Problem::OutsideFolder)
+                seen.insert(path);
             QString reason;
-            if (!QFileInfo(path).isFile()) {
+            if (problem == ExhibitLocation::Problem::Absolute || problem == ExhibitLocation::Problem::OutsideFolder) {
+                reason = QStringLiteral("%1 is refused: %2").arg(diagram, why);
+            } else if (!found || !QFileInfo(path).isFile()) {
                 reason = QStringLiteral("%1 does not exist (looked for %2)").arg(diagram, QDir::toNativeSeparators(path));
             } else {
                 QImageReader reader(path);
