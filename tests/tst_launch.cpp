@@ -248,8 +248,8 @@ void TestLaunch::splashWithoutABank()
     chooseExam(f, 1);
     QCOMPARE(f.prompts().asked.size(), 2);
     QVERIFY(f.prompts().asked.last().text.contains(QStringLiteral("was not found")));
-    QCOMPARE(f.control<QLineEdit>(QStringLiteral("frmSplash"), QStringLiteral("Text2"))->text(),
-             QStringLiteral("author_name"));
+    // No record came, so the fields show nothing rather than their columns' names.
+    QCOMPARE(f.control<QLineEdit>(QStringLiteral("frmSplash"), QStringLiteral("Text2"))->text(), QString());
     button(f, QStringLiteral("frmSplash"), "Command1")->click();
     QVERIFY(f.isVisible(QStringLiteral("Dialog")));
 }

@@ -118,7 +118,7 @@ bool forgetStaleConnections(const QString &file)
     const QString wanted = absolute(file);
     return std::any_of(stranded.begin(), stranded.end(), [&](const std::weak_ptr<BankConnection> &writer) {
         const std::shared_ptr<BankConnection> held = writer.lock();
-        return held && absolute(held->path()) == wanted;
+        return held && absolute(held->path()) == wanted && !held->stillNamesItsFile();
     });
 }
 
@@ -303,7 +303,9 @@ std::unique_ptr<BankConnection> BankConnection::openKeyed(const QString &path, i
     const std::optional<BankFile::Identity> after = BankFile::identify(path);
     if (!before && after)
         hold = BankFile::Hold(path, *after);
-    std::unique_ptr<BankConnection> connection(new BankConnection(std::move(hold), std::move(db), path, access));
+    // Named absolutely: the connection stays with its file wherever the working folder goes.
+    std::unique_ptr<BankConnection> connection(
+        new BankConnection(std::move(hold), std::move(db), QFileInfo(path).absoluteFilePath(), access));
     // The key is only checked when the file is first read.
     QString proofError;
     SqlStatement proof = connection->prepare(QStringLiteral("SELECT count(*) FROM sqlite_master"), &proofError);

@@ -25,10 +25,11 @@ struct Held {
     QByteArray firstHeader;
 };
 
+// Never destroyed: connections kept for the run may close as the program's statics go.
 QHash<Key, Held> &heldFiles()
 {
-    static QHash<Key, Held> files;
-    return files;
+    static auto *files = new QHash<Key, Held>;
+    return *files;
 }
 
 QByteArray readHeader(int descriptor)

@@ -167,7 +167,7 @@ void TestExhibitViewer::pictureAtNaturalSize()
     ShellFixture f(2);
     const QString path = QDir(f.bank().folder()).filePath(QStringLiteral("picture.png"));
     QVERIFY(PictureFiles::write(path, PictureFiles::framed(size, Fill, Frame)));
-    f.values().ExhibitPath = path;
+    f.values().ExhibitPath = QStringLiteral("picture.png"); // as the bank names it, in its folder
     f.screens().show(viewer);
     auto *picture = f.control<ExhibitPicture>(viewer, QStringLiteral("Picture1"));
     QCOMPARE(picture->note(), QString());
@@ -297,7 +297,12 @@ void TestExhibitViewer::formats()
     }
     QWidget parent;
     ExhibitPicture picture(&parent, QRect(0, 0, 729, 505));
-    QVERIFY2(picture.load(path), qPrintable(picture.note()));
+    // Pictures are named relative to the bank's folder, the one the program runs in.
+    const QString previous = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(m_dir.path()));
+    const bool loaded = picture.load(file);
+    QDir::setCurrent(previous);
+    QVERIFY2(loaded, qPrintable(picture.note()));
     QCOMPARE(picture.image().size(), size.boundedTo(picture.size()));
 }
 
