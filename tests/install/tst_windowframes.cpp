@@ -88,13 +88,14 @@ void TestWindowFrames::titleBarButtons()
     f.screens().show(screen);
     QWidget *window = f.window(screen);
     QVERIFY(window && window->isVisible());
-    // The window manager frames a window a moment after it is mapped.
-    QTRY_VERIFY_WITH_TIMEOUT(windowProperty(window, "_NET_FRAME_EXTENTS", XCB_ATOM_CARDINAL).has_value(), 10000);
-    QVERIFY(windowProperty(window, "_NET_FRAME_EXTENTS", XCB_ATOM_CARDINAL)->value(2) > 0); // a title bar
-    QVERIFY(allows(window, "_NET_WM_ACTION_CLOSE"));
-    QCOMPARE(allows(window, "_NET_WM_ACTION_MINIMIZE"), minimizeAndMaximize);
-    QCOMPARE(allows(window, "_NET_WM_ACTION_MAXIMIZE_HORZ"), minimizeAndMaximize);
-    QCOMPARE(allows(window, "_NET_WM_ACTION_MAXIMIZE_VERT"), minimizeAndMaximize);
+    // The window manager lists what it offers once it manages the window, a moment after the
+    // window is mapped, and may change the list while it reads the window's hints.
+    QTRY_VERIFY_WITH_TIMEOUT(allows(window, "_NET_WM_ACTION_CLOSE"), 10000);
+    QTRY_COMPARE(allows(window, "_NET_WM_ACTION_MINIMIZE"), minimizeAndMaximize);
+    QTRY_COMPARE(allows(window, "_NET_WM_ACTION_MAXIMIZE_HORZ"), minimizeAndMaximize);
+    QTRY_COMPARE(allows(window, "_NET_WM_ACTION_MAXIMIZE_VERT"), minimizeAndMaximize);
+    const auto frame = windowProperty(window, "_NET_FRAME_EXTENTS", XCB_ATOM_CARDINAL);
+    QVERIFY(frame && frame->value(2) > 0); // a title bar
 }
 
 void TestWindowFrames::splashHasNoFrame()
@@ -105,8 +106,9 @@ void TestWindowFrames::splashHasNoFrame()
     f.screens().show(QStringLiteral("frmSplash"));
     QWidget *splash = f.window(QStringLiteral("frmSplash"));
     QVERIFY(splash && splash->isVisible());
-    QTRY_VERIFY_WITH_TIMEOUT(windowProperty(splash, "_NET_FRAME_EXTENTS", XCB_ATOM_CARDINAL).has_value(), 10000);
-    QCOMPARE(*windowProperty(splash, "_NET_FRAME_EXTENTS", XCB_ATOM_CARDINAL), QList<quint32>({0, 0, 0, 0}));
+    QTRY_VERIFY_WITH_TIMEOUT(allows(splash, "_NET_WM_ACTION_CLOSE"), 10000);
+    QCOMPARE(windowProperty(splash, "_NET_FRAME_EXTENTS", XCB_ATOM_CARDINAL).value_or(QList<quint32>()),
+             QList<quint32>({0, 0, 0, 0}));
 }
 
 QTEST_MAIN(TestWindowFrames)
