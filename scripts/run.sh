@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Sets up (packages, build, question bank) and starts Orvex in the run folder.
+# Sets up what running needs (packages, the program, the question bank) and starts Orvex in the
+# run folder. The tests and their packages are test.sh's.
 set -euo pipefail
-source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/setup.sh" run
 
 QUORVANE_RUN=${QUORVANE_RUN:-$QUORVANE_ROOT/run}
 mkdir -p "$QUORVANE_RUN"

@@ -1,21 +1,39 @@
 #!/usr/bin/env bash
-# Installs what a fresh Debian 12 machine lacks and builds everything, the question bank included.
-# Sourced by run.sh and test.sh; run as root where packages are missing.
+# Installs what a fresh Debian 12 machine lacks and builds into build/. Run as root where packages
+# are missing. Sourced by run.sh and test.sh, or run on its own (it then does what test.sh needs):
+#   setup.sh run     the packages that building and running need; builds the program, the bank
+#                    tool and the question bank (everything `cmake --install` ships), no tests
+#   setup.sh test    adds the packages the tests need (X server, printing, Wine, packaging
+#                    checks); builds everything, tests and benchmarks included
 set -euo pipefail
 
 QUORVANE_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 QUORVANE_BUILD=${QUORVANE_BUILD:-$QUORVANE_ROOT/build}
+setup_mode=${1:-test}
+case "$setup_mode" in
+    run|test) ;;
+    *) echo "usage: setup.sh [run|test]" >&2; exit 2 ;;
+esac
 
-packages=(
+# Building and running: the compiler, Qt, the cipher, the question sources' YAML reader, the
+# printing service's headers (the program asks it why a print failed) and the screens' fonts.
+run_packages=(
     cmake g++ make pkg-config
-    qt6-base-dev libgl-dev libsqlcipher-dev libssl-dev libyaml-cpp-dev
+    qt6-base-dev qt6-qpa-plugins libgl-dev libsqlcipher-dev libssl-dev libyaml-cpp-dev libcups2-dev
     fonts-liberation fonts-comic-neue
-    xvfb xauth imagemagick openbox xdotool libx11-dev
+)
+# The tests: an X server with a window manager and its tools, a private printing service with a
+# PDF printer and a text reader for its pages, the Windows cross-compiler and Wine, the package
+# builder and the desktop files' validators. ccache keeps the sanitizer build cheap.
+test_packages=(
     ccache
-    cups cups-client cups-bsd printer-driver-cups-pdf cups-filters poppler-utils libcups2-dev tesseract-ocr
+    xvfb xauth x11-utils imagemagick openbox xdotool libx11-dev
+    cups cups-client cups-bsd printer-driver-cups-pdf cups-filters poppler-utils tesseract-ocr
     g++-mingw-w64-x86-64 wine64 wine
     desktop-file-utils appstream lintian dpkg-dev file
 )
+packages=("${run_packages[@]}")
+[ "$setup_mode" = run ] || packages+=("${test_packages[@]}")
 
 missing=()
 for p in "${packages[@]}"; do
@@ -40,5 +58,16 @@ if command -v ccache >/dev/null; then
     export CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-1}
     launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
-cmake -S "$QUORVANE_ROOT" -B "$QUORVANE_BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}"
-cmake --build "$QUORVANE_BUILD" -j"$(nproc)"
+
+if [ "$setup_mode" = run ]; then
+    # A new build folder gets no tests or benchmarks; one that test.sh set up keeps them, and
+    # only what running and installing need is brought up to date.
+    options=()
+    [ -f "$QUORVANE_BUILD/CMakeCache.txt" ] || options=(-DQUORVANE_BUILD_TESTS=OFF -DQUORVANE_BUILD_BENCH=OFF)
+    cmake -S "$QUORVANE_ROOT" -B "$QUORVANE_BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" "${options[@]}"
+    cmake --build "$QUORVANE_BUILD" -j"$(nproc)" --target quorvane_installable
+else
+    cmake -S "$QUORVANE_ROOT" -B "$QUORVANE_BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" \
+        -DQUORVANE_BUILD_TESTS=ON -DQUORVANE_BUILD_BENCH=ON
+    cmake --build "$QUORVANE_BUILD" -j"$(nproc)"
+fi

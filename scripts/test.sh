@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Sets up (packages, build, question bank) and runs every test; then builds everything again with
-# AddressSanitizer and UndefinedBehaviorSanitizer and runs every test there too. Any sanitizer
-# report from the project's code fails the run.
+# Sets up everything (the packages of running and of the tests, every build target) and runs every
+# test; then builds everything again with AddressSanitizer and UndefinedBehaviorSanitizer and runs
+# every test there too. Any sanitizer report from the project's code fails the run.
 set -euo pipefail
-source "$(dirname "${BASH_SOURCE[0]}")/setup.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/setup.sh" test
 
 (cd "$QUORVANE_BUILD" && ctest --output-on-failure -j"$(nproc)")
 

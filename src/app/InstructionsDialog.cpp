@@ -18,11 +18,11 @@ InstructionsDialog::InstructionsDialog(ScreenContext &context)
 QWidget *InstructionsDialog::buildWindow()
 {
     // A plain window, not a QDialog: a QDialog would close itself on Escape.
-    auto *window = new QWidget(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                                            | Qt::WindowCloseButtonHint);
+    auto *window = new QWidget(nullptr, Look::FixedDialogFlags);
     window->setWindowTitle(tr("Please Note..."));
     window->setFixedSize(Look::pixels(6030), Look::pixels(2415));
     window->move(Look::pixels(3600), Look::pixels(3000));
+    Look::fixedDialogFrame(window);
 
     auto *note = new QLabel(tr("You will have 58 questions and have to answer in 90 minutes or less. "), window);
     note->setTextFormat(Qt::PlainText);

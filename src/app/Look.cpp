@@ -1,5 +1,6 @@
 #include "Look.h"
 
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPalette>
@@ -48,6 +49,18 @@ QPushButton *button(QWidget *parent, const char *name, const QString &caption, c
     b->setFont(sansSerif());
     b->setAutoDefault(false);
     return b;
+}
+
+void fixedDialogFrame(QWidget *window)
+{
+    // Some X11 window managers (openbox) put minimize and maximize on every dialog and utility
+    // window whatever its hints say; a toolbar window keeps its title and close box and gets
+    // neither, and stays out of the task bar as a utility window does. The type belongs to the
+    // native window, so that is made first.
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return;
+    window->winId();
+    window->setAttribute(Qt::WA_X11NetWmWindowTypeToolBar);
 }
 
 void setBackground(QWidget *widget, const QColor &colour)

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QFont>
 #include <QRect>
+#include <Qt>
 
 class QLabel;
 class QPlainTextEdit;
@@ -38,6 +39,12 @@ QPlainTextEdit *lockedTextBox(QWidget *parent, const QString &name, const QRect 
 
 // Tab goes through the controls in this order; the first one takes the focus.
 void setTabChain(const QList<QWidget *> &chain);
+
+// A fixed-size dialog outside the task bar: a title bar with a close box, no minimize or maximize
+// button. fixedDialogFrame() makes window managers that ignore these flags keep to them too.
+inline constexpr Qt::WindowFlags FixedDialogFlags =
+    Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+void fixedDialogFrame(QWidget *window);
 
 void setBackground(QWidget *widget, const QColor &colour);
 void setTextColour(QWidget *widget, const QColor &colour);

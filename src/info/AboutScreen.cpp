@@ -40,10 +40,10 @@ QWidget *AboutScreen::buildWindow()
 {
     // A dialog, so that Enter presses the focused button or else the default one, and Escape
     // the cancel one.
-    auto *window = new QDialog(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                                            | Qt::WindowCloseButtonHint);
+    auto *window = new QDialog(nullptr, Look::FixedDialogFlags);
     window->setFixedSize(Look::pixels(BoxWidth), Look::pixels(3900));
     window->move(Look::pixels(2880), Look::pixels(2160));
+    Look::fixedDialogFrame(window);
 
     auto *logo = new QLabel(window);
     logo->setObjectName(QStringLiteral("Picture1"));
