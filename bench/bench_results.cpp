@@ -64,21 +64,21 @@ int main(int argc, char *argv[])
         Shell shell(prompts);
         registerProgramScreens(shell.screens());
         shell.values().ExamSelector = 1;
-        shell.screens().show(QStringLiteral("Form211"));
+        shell.screens().show(ScreenNames::ExamScreen1);
         QCoreApplication::processEvents();
 
         timer.restart();
-        shell.screens().find<ExamScreen>(QStringLiteral("Form211"))->endExam();
+        shell.screens().find<ExamScreen>(ScreenNames::ExamScreen1)->endExam();
         QCoreApplication::processEvents();
         scoreSheet << msSince(timer);
 
-        QWidget *sheet = shell.screens().find(QStringLiteral("Form3"))->window();
+        QWidget *sheet = shell.screens().find(ScreenNames::ScoreSheet)->window();
         timer.restart();
         sheet->findChild<QPushButton *>(QStringLiteral("CmdAnswers"))->click();
         QCoreApplication::processEvents();
         firstMissed << msSince(timer);
 
-        QWidget *review = shell.screens().find(QStringLiteral("Form41"))->window();
+        QWidget *review = shell.screens().find(ScreenNames::MissedReview1)->window();
         if (review->findChild<QPlainTextEdit *>(QStringLiteral("Text1"))->toPlainText().isEmpty()) {
             QTextStream(stderr) << "the review shows no question" << Qt::endl;
             return 1;

@@ -106,9 +106,9 @@ int main(int argc, char *argv[])
     }
 
     f.values().ExamSelector = 1;
-    f.screens().show(QStringLiteral("Form211"));
-    auto *exam = f.screens().find<ExamScreen>(QStringLiteral("Form211"));
-    const auto back = [&](const QString &screen, const char *button) {
+    f.screens().show(ScreenNames::ExamScreen1);
+    auto *exam = f.screens().find<ExamScreen>(ScreenNames::ExamScreen1);
+    const auto back = [&](ScreenName screen, const char *button) {
         return [&f, screen, button] { f.control<QPushButton>(screen, QString::fromLatin1(button))->click(); };
     };
 
@@ -120,22 +120,22 @@ int main(int argc, char *argv[])
         out.flush();
     };
 
-    report(QStringLiteral("Show Answer Now! on question 1"), measure(rounds, [&] { exam->showAnswer(); }, back(QStringLiteral("Form5"), "cmdEnd")));
+    report(QStringLiteral("Show Answer Now! on question 1"), measure(rounds, [&] { exam->showAnswer(); }, back(ScreenNames::AnswerView1, "cmdEnd")));
     for (int i = 0; i < 57; ++i)
         exam->nextQuestion();
-    report(QStringLiteral("Show Answer Now! on question 58"), measure(rounds, [&] { exam->showAnswer(); }, back(QStringLiteral("Form5"), "cmdEnd")));
+    report(QStringLiteral("Show Answer Now! on question 58"), measure(rounds, [&] { exam->showAnswer(); }, back(ScreenNames::AnswerView1, "cmdEnd")));
     for (int i = 0; i < 57; ++i)
         exam->previousQuestion();
 
     const char *const pictures[] = {"900 x 650 PNG", "4000 x 3000 PNG", "20000 x 20000 PNG", "8000 x 6000 JPEG"};
     for (const char *picture : pictures) {
-        const Figure figure = measure(rounds, [&] { exam->showExhibit(); }, back(QStringLiteral("Form2C"), "Command1"));
+        const Figure figure = measure(rounds, [&] { exam->showExhibit(); }, back(ScreenNames::QuestionExhibit, "Command1"));
         report(QStringLiteral("exhibit click, %1").arg(QString::fromLatin1(picture)), figure);
         exam->showExhibit();
-        const QString note = f.control<ExhibitPicture>(QStringLiteral("Form2C"), QStringLiteral("Picture1"))->note();
+        const QString note = f.control<ExhibitPicture>(ScreenNames::QuestionExhibit, QStringLiteral("Picture1"))->note();
         if (!note.isEmpty())
             out << "  shown: " << note.split(u'\n').last() << '\n';
-        back(QStringLiteral("Form2C"), "Command1")();
+        back(ScreenNames::QuestionExhibit, "Command1")();
         exam->nextQuestion();
     }
     return 0;

@@ -8,5 +8,5 @@ Shell::Shell(UserPrompts &prompts)
 
 void Shell::start()
 {
-    m_screens.show(QStringLiteral("Form1"));
+    m_screens.show(ScreenNames::MainWindow);
 }

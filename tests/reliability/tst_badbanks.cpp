@@ -48,7 +48,7 @@ private:
 
 namespace {
 
-const QString Exam = QStringLiteral("Form211");
+const ScreenName Exam = ScreenNames::ExamScreen1;
 
 void rewrite(const QString &path, const std::function<void(QByteArray &)> &change)
 {
@@ -147,9 +147,9 @@ void TestBadBanks::damage(ShellFixture &f, Damage kind, const QVariant &detail)
 void TestBadBanks::startExam(ShellFixture &f)
 {
     f.shell().start();
-    f.window(QStringLiteral("Form1"))->findChild<QAction *>(QStringLiteral("mnuExamsub1"))->trigger();
-    f.control<QPushButton>(QStringLiteral("frmSplash"), QStringLiteral("Command1"))->click();
-    f.control<QPushButton>(QStringLiteral("Dialog"), QStringLiteral("OKButton"))->click();
+    f.window(ScreenNames::MainWindow)->findChild<QAction *>(QStringLiteral("mnuExamsub1"))->trigger();
+    f.control<QPushButton>(ScreenNames::Splash, QStringLiteral("Command1"))->click();
+    f.control<QPushButton>(ScreenNames::Instructions, QStringLiteral("OKButton"))->click();
 }
 
 QString TestBadBanks::lastMessage(ShellFixture &f)
@@ -236,8 +236,8 @@ void TestBadBanks::examStart()
         return;
     }
     QVERIFY(!started);
-    QVERIFY(f.isVisible(QStringLiteral("Dialog")));
-    QVERIFY(f.isVisible(QStringLiteral("Form1"))); // nothing the candidate had on screen went
+    QVERIFY(f.isVisible(ScreenNames::Instructions));
+    QVERIFY(f.isVisible(ScreenNames::MainWindow)); // nothing the candidate had on screen went
     const QString text = lastMessage(f);
     QVERIFY2(text.contains(QDir::toNativeSeparators(f.bank().folder())), qPrintable(text));
     if (message != QLatin1String("?"))
