@@ -1,9 +1,9 @@
 #include "ShellFixture.h"
 
 #include "bank/BankConnection.h"
-#include "exam/ClockText.h"
+#include "app/ClockText.h"
 #include "exam/ExamScreen.h"
-#include "exam/ScreenClock.h"
+#include "app/ScreenClock.h"
 
 #include <QCheckBox>
 #include <QLabel>

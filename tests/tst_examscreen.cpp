@@ -3,7 +3,7 @@
 #include "bank/BankConnection.h"
 #include "bank/RecordView.h"
 #include "exam/ExamScreen.h"
-#include "exam/ScreenClock.h"
+#include "app/ScreenClock.h"
 
 #include <QCheckBox>
 #include <QLabel>

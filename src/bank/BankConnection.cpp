@@ -104,11 +104,6 @@ void BankConnection::setBusyTimeout(int milliseconds)
     g_busyTimeoutMs = milliseconds;
 }
 
-int BankConnection::busyTimeout()
-{
-    return g_busyTimeoutMs;
-}
-
 QString BankConnection::describe(const QString &path, const QString &problem, int code)
 {
     return tr("The question bank %1 %2\n\n%3").arg(displayName(path), problem, advice(code));

@@ -33,7 +33,6 @@ public:
 
     // How long a connection opened from now on waits for another program's lock.
     static void setBusyTimeout(int milliseconds);
-    static int busyTimeout();
 
     ~BankConnection() = default;
 

@@ -1,6 +1,6 @@
 #include "ExamScreen.h"
 
-#include "ScreenClock.h"
+#include "app/ScreenClock.h"
 
 #include "app/ClickableLabel.h"
 #include "app/Look.h"

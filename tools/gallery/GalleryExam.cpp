@@ -2,7 +2,7 @@
 
 #include "exam/AnswerView.h"
 #include "exam/ExamScreen.h"
-#include "exam/ScreenClock.h"
+#include "app/ScreenClock.h"
 
 #include <QCheckBox>
 #include <QDir>
