@@ -4,6 +4,7 @@
 #   deb_test.sh BUILD_DIR
 set -euo pipefail
 build=$1
+source "$(dirname "${BASH_SOURCE[0]}")/../support/missing_service.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -28,5 +29,7 @@ if command -v lintian >/dev/null; then
     if grep '^E:' "$work/lintian.txt"; then
         fail "lintian reports errors"
     fi
+else
+    missing_service "lintian is not installed, so the package was not checked for its errors"
 fi
 echo "deb: 1 passed, 0 failed"

@@ -1,3 +1,4 @@
+#include "MissingService.h"
 #include "ShellFixture.h"
 
 #include "bank/BankConnection.h"
@@ -340,11 +341,12 @@ void TestBadBanks::readOnlyBank()
                                                 QStringLiteral("--clear-groups"), QCoreApplication::applicationFilePath(),
                                                 QStringLiteral("unprivilegedExamStart")});
         if (!child.waitForStarted())
-            QSKIP("setpriv is not available, and root ignores file modes");
+            QUORVANE_MISSING_SERVICE("setpriv is not available, and root ignores file modes");
         QVERIFY(child.waitForFinished(60000));
         const QByteArray output = child.readAll();
         if (child.exitCode() == 126 || child.exitCode() == 127)
-            QSKIP(qPrintable(QStringLiteral("the user nobody cannot run this test program: %1").arg(QString::fromLocal8Bit(output))));
+            QUORVANE_MISSING_SERVICE(qPrintable(QStringLiteral("the user nobody cannot run this test program: %1")
+                                                    .arg(QString::fromLocal8Bit(output))));
         QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, output.constData());
         QVERIFY2(output.contains("PASS   : TestBadBanks::unprivilegedExamStart()"), output.constData());
     }

@@ -1,3 +1,4 @@
+#include "MissingService.h"
 #include "PrivateCups.h"
 #include "ResultsFixture.h"
 
@@ -35,6 +36,7 @@ private:
 
     PrivateCups m_cups;
     bool m_cupsUp = false;
+    QString m_cupsProblem;
 };
 
 void TestPrinting::placement_data()
@@ -66,10 +68,7 @@ void TestPrinting::placement()
 
 void TestPrinting::initTestCase()
 {
-    QString error;
-    m_cupsUp = m_cups.start(&error);
-    if (!m_cupsUp)
-        qWarning("%s", qPrintable(error));
+    m_cupsUp = m_cups.start(&m_cupsProblem);
 }
 
 void TestPrinting::init()
@@ -77,7 +76,7 @@ void TestPrinting::init()
     if (QByteArray(QTest::currentTestFunction()) == "placement")
         return;
     if (!m_cupsUp)
-        QSKIP("no CUPS scheduler of the test's own could be started");
+        QUORVANE_MISSING_SERVICE(qPrintable(QStringLiteral("no CUPS scheduler of the test's own could be started: %1").arg(m_cupsProblem)));
     QString error;
     QVERIFY2(m_cups.makeDefaultQueue(&error), qPrintable(error));
 }
@@ -192,17 +191,18 @@ void TestPrinting::printsTheWindow()
     QVERIFY2(double(ink.width()) * ink.height() > 0.75 * page.width() * page.height(),
              qPrintable(QStringLiteral("%1x%2 on %3x%4").arg(ink.width()).arg(ink.height()).arg(page.width()).arg(page.height())));
 
+    // The words on the page, read back by OCR.
     const QString ocr = QStandardPaths::findExecutable(QStringLiteral("tesseract"));
-    if (!ocr.isEmpty()) {
-        QVERIFY(m_cups.run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("200"), QStringLiteral("-png"),
-                                                       QStringLiteral("-singlefile"), m_cups.outputFile(), prefix}));
-        const QString picture = prefix + QStringLiteral("-upright.png");
-        QVERIFY(QImage(prefix + QStringLiteral(".png")).transformed(QTransform().rotate(upright)).save(picture));
-        QString text;
-        QVERIFY(m_cups.run(ocr, {picture, QStringLiteral("stdout")}, &text));
-        QFETCH(QString, words);
-        QVERIFY2(text.contains(words), qPrintable(text));
-    }
+    if (ocr.isEmpty())
+        QUORVANE_MISSING_SERVICE("tesseract is not installed, so the printed words could not be read back");
+    QVERIFY(m_cups.run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("200"), QStringLiteral("-png"),
+                                                   QStringLiteral("-singlefile"), m_cups.outputFile(), prefix}));
+    const QString picture = prefix + QStringLiteral("-upright.png");
+    QVERIFY(QImage(prefix + QStringLiteral(".png")).transformed(QTransform().rotate(upright)).save(picture));
+    QString text;
+    QVERIFY(m_cups.run(ocr, {picture, QStringLiteral("stdout")}, &text));
+    QFETCH(QString, words);
+    QVERIFY2(text.contains(words), qPrintable(text));
 }
 
 void TestPrinting::failedPrintIsReported_data()
