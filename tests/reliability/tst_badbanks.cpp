@@ -194,27 +194,33 @@ void TestBadBanks::examStart_data()
 {
     QTest::addColumn<Damage>("kind");
     QTest::addColumn<QVariant>("detail");
-    QTest::addColumn<QString>("message"); // empty: the exam works; "?": a message or a working exam
-    QTest::newRow("missing file") << Damage::MissingFile << QVariant() << "was not found";
-    QTest::newRow("empty file") << Damage::Empty << QVariant() << "is not a question bank";
-    QTest::newRow("random bytes") << Damage::RandomBytes << QVariant() << "question bank";
-    QTest::newRow("plain SQLite") << Damage::PlainSqlite << QVariant() << "is not a question bank";
-    QTest::newRow("wrong password") << Damage::WrongPassword << QVariant() << "does not unlock it";
+    QTest::addColumn<QString>("message"); // what the candidate is told; empty: the exam works
+    QTest::addColumn<bool>("mayStart");   // a working exam is as good as the message
+    const QString notABank = QStringLiteral("is not a question bank.");
+    const QString notUnlocked = QStringLiteral("does not unlock it, or the file is not a question bank.");
+    const QString damaged = QStringLiteral("The file may be damaged. Install a fresh copy of the question bank");
+    QTest::newRow("missing file") << Damage::MissingFile << QVariant() << "was not found" << false;
+    QTest::newRow("empty file") << Damage::Empty << QVariant() << notABank << false;
+    QTest::newRow("random bytes") << Damage::RandomBytes << QVariant() << notUnlocked << false;
+    QTest::newRow("plain SQLite") << Damage::PlainSqlite << QVariant() << notABank << false;
+    QTest::newRow("wrong password") << Damage::WrongPassword << QVariant() << notUnlocked << false;
     for (int percent : {20, 50, 90})
-        QTest::addRow("truncated to %d%%", percent) << Damage::Truncated << QVariant(percent) << "?";
+        QTest::addRow("truncated to %d%%", percent) << Damage::Truncated << QVariant(percent) << damaged << true;
     for (int percent : {2, 5, 9, 12, 40, 70})
-        QTest::addRow("damaged page at %d%%", percent) << Damage::DamagedPage << QVariant(percent) << "?";
-    QTest::newRow("missing table") << Damage::MissingTable << QVariant() << "has no table \"IIS_Exam1\"";
+        QTest::addRow("damaged page at %d%%", percent) << Damage::DamagedPage << QVariant(percent) << damaged << true;
+    QTest::newRow("missing table") << Damage::MissingTable << QVariant() << "has no table \"IIS_Exam1\"" << false;
     QTest::newRow("missing mark column") << Damage::MissingMarkColumn << QVariant()
-                                         << "table \"IIS_Exam1\" has no column \"correctanswer3\"";
-    QTest::newRow("NULL texts") << Damage::NullTexts << QVariant() << "";
-    QTest::newRow("empty tables") << Damage::EmptyTables << QVariant() << "holds no questions";
-    QTest::newRow("mark 2") << Damage::BadMark << QVariant(2) << "question 103 of the table \"IIS_Exam1\" holds \"2\"";
-    QTest::newRow("mark -1") << Damage::BadMark << QVariant(-1) << "question 103 of the table \"IIS_Exam1\" holds \"-1\"";
-    QTest::newRow("mark 'x'") << Damage::BadMark << QVariant("'x'") << "question 103 of the table \"IIS_Exam1\" holds \"x\"";
-    QTest::newRow("mark NULL") << Damage::BadMark << QVariant("NULL") << "question 103 of the table \"IIS_Exam1\" holds no value";
-    QTest::newRow("key mark 2") << Damage::BadKeyMark << QVariant(2) << "question 103 of the table \"IIS_Exam11\" holds \"2\"";
-    QTest::newRow("100,000 questions") << Damage::Large << QVariant() << "";
+                                         << "table \"IIS_Exam1\" has no column \"correctanswer3\"" << false;
+    QTest::newRow("NULL texts") << Damage::NullTexts << QVariant() << "" << false;
+    QTest::newRow("empty tables") << Damage::EmptyTables << QVariant() << "holds no questions" << false;
+    QTest::newRow("mark 2") << Damage::BadMark << QVariant(2) << "question 103 of the table \"IIS_Exam1\" holds \"2\"" << false;
+    QTest::newRow("mark -1") << Damage::BadMark << QVariant(-1) << "question 103 of the table \"IIS_Exam1\" holds \"-1\"" << false;
+    QTest::newRow("mark 'x'") << Damage::BadMark << QVariant("'x'") << "question 103 of the table \"IIS_Exam1\" holds \"x\"" << false;
+    QTest::newRow("mark NULL") << Damage::BadMark << QVariant("NULL") << "question 103 of the table \"IIS_Exam1\" holds no value"
+                               << false;
+    QTest::newRow("key mark 2") << Damage::BadKeyMark << QVariant(2) << "question 103 of the table \"IIS_Exam11\" holds \"2\""
+                                << false;
+    QTest::newRow("100,000 questions") << Damage::Large << QVariant() << "" << false;
 }
 
 void TestBadBanks::examStart()
@@ -222,6 +228,7 @@ void TestBadBanks::examStart()
     QFETCH(Damage, kind);
     QFETCH(QVariant, detail);
     QFETCH(QString, message);
+    QFETCH(bool, mayStart);
     ShellFixture f(58);
     QVERIFY2(f.isValid(), qPrintable(f.bank().error()));
     damage(f, kind, detail);
@@ -231,7 +238,7 @@ void TestBadBanks::examStart()
     qputenv("QUORVANE_BANK_PASSWORD", "fixture-key");
 
     const bool started = f.isVisible(Exam);
-    if (message.isEmpty() || (message == QLatin1String("?") && started)) {
+    if (message.isEmpty() || (mayStart && started)) {
         QVERIFY2(started, qPrintable(lastMessage(f)));
         walkChecksEveryStep(f);
         return;
@@ -241,9 +248,7 @@ void TestBadBanks::examStart()
     QVERIFY(f.isVisible(ScreenNames::MainWindow)); // nothing the candidate had on screen went
     const QString text = lastMessage(f);
     QVERIFY2(text.contains(QDir::toNativeSeparators(f.bank().folder())), qPrintable(text));
-    if (message != QLatin1String("?"))
-        QVERIFY2(text.contains(message), qPrintable(text));
-    QVERIFY2(!text.contains(QStringLiteral("SQL logic error")) || text.contains(QStringLiteral("question bank")), qPrintable(text));
+    QVERIFY2(text.contains(message), qPrintable(text));
 }
 
 void TestBadBanks::lockHeldAcrossAMove_data()
