@@ -141,7 +141,8 @@ void TestLaunch::altNGoesOn()
     // Alt+N is no character: the splash stays, and the access key presses "Next >>", whose
     // click follows a moment later.
     QVERIFY(f.window(ScreenNames::Splash));
-    QVERIFY(button(f, ScreenNames::Splash, "Command1")->isDown());
+    QTRY_VERIFY(f.isVisible(ScreenNames::Instructions));
+    QVERIFY(!f.isVisible(ScreenNames::Splash));
 }
 
 void TestLaunch::okOpensTheExam()

@@ -273,10 +273,16 @@ void TestHelpScreens::altR()
     QPlainTextEdit *box = textBox(f, screen);
     const QString before = box->toPlainText();
     QTest::keyClick(box, Qt::Key_R, Qt::AltModifier);
-    // The access key presses Return, whose click follows a moment later.
-    QCOMPARE(f.control<QPushButton>(screen, QStringLiteral("Command1"))->isDown(), returns);
-    QCOMPARE(box->toPlainText(), before);
-    QVERIFY(window->isVisible());
+    QCOMPARE(box->toPlainText(), before); // no character
+    if (returns) {
+        // The access key presses Return, whose click follows a moment later.
+        QTRY_VERIFY(!window->isVisible());
+        QVERIFY(f.window(ScreenNames::MainWindow)->isVisible());
+    } else {
+        // Without an access key nothing is pressed, so no click can follow.
+        QVERIFY(!f.control<QPushButton>(screen, QStringLiteral("Command1"))->isDown());
+        QVERIFY(window->isVisible());
+    }
 }
 
 void TestHelpScreens::links_data()
