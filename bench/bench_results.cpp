@@ -19,15 +19,7 @@
 #include <QPushButton>
 #include <QTextStream>
 
-#include <algorithm>
-
 namespace {
-
-double median(QList<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.isEmpty() ? 0 : values.at(values.size() / 2);
-}
 
 double msSince(const QElapsedTimer &timer)
 {
@@ -85,14 +77,14 @@ int main(int argc, char *argv[])
         }
     }
 
-    const double open = median(keyedOpen);
+    const double open = BenchSupport::median(keyedOpen);
     QTextStream out(stdout);
     out << "runs\t" << runs << "\n";
     out << "what\tmedian_ms\ttimes_one_keyed_open\n";
     out << "keyed open\t" << QString::number(open, 'f', 1) << "\t1.0\n";
-    out << "End Exam -> score sheet\t" << QString::number(median(scoreSheet), 'f', 1) << '\t'
-        << QString::number(median(scoreSheet) / open, 'f', 2) << "\n";
-    out << "View Answers -> first missed\t" << QString::number(median(firstMissed), 'f', 1) << '\t'
-        << QString::number(median(firstMissed) / open, 'f', 2) << Qt::endl;
+    out << "End Exam -> score sheet\t" << QString::number(BenchSupport::median(scoreSheet), 'f', 1) << '\t'
+        << QString::number(BenchSupport::median(scoreSheet) / open, 'f', 2) << "\n";
+    out << "View Answers -> first missed\t" << QString::number(BenchSupport::median(firstMissed), 'f', 1) << '\t'
+        << QString::number(BenchSupport::median(firstMissed) / open, 'f', 2) << Qt::endl;
     return 0;
 }

@@ -13,7 +13,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QPainter>
 #include <QPushButton>
 #include <QTextStream>
@@ -22,26 +21,6 @@
 #include <functional>
 
 namespace {
-
-// Resident memory in KiB, now and at its peak since the last reset.
-qint64 status(const char *field)
-{
-    QFile file(QStringLiteral("/proc/self/status"));
-    if (!file.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : file.readAll().split('\n')) {
-        if (line.startsWith(field))
-            return line.mid(qstrlen(field)).trimmed().split(' ').first().toLongLong();
-    }
-    return -1;
-}
-
-void resetPeak()
-{
-    QFile file(QStringLiteral("/proc/self/clear_refs"));
-    if (file.open(QIODevice::WriteOnly))
-        file.write("5");
-}
 
 struct Figure
 {
@@ -57,20 +36,19 @@ Figure measure(int rounds, Action &&action, const std::function<void()> &between
     qint64 peak = 0;
     for (int r = 0; r < rounds; ++r) {
         QCoreApplication::processEvents();
-        resetPeak();
-        const qint64 before = status("VmRSS:");
+        BenchSupport::resetPeakMemory();
+        const qint64 before = BenchSupport::residentKiB();
         QElapsedTimer timer;
         timer.start();
         action();
         QCoreApplication::processEvents(); // shown and painted
         times << timer.nsecsElapsed() / 1e6;
-        peak = std::max(peak, status("VmHWM:") - before);
+        peak = std::max(peak, BenchSupport::peakResidentKiB() - before);
         between();
     }
     Figure f;
     f.firstMs = times.first();
-    std::sort(times.begin() + 1, times.end());
-    f.medianMs = times.size() > 1 ? times.at(1 + (times.size() - 1) / 2) : times.first();
+    f.medianMs = times.size() > 1 ? BenchSupport::median(times.mid(1)) : times.first();
     f.peakKiB = peak;
     return f;
 }
