@@ -317,20 +317,22 @@ void TestShell::namesTheRegistryRefuses()
 {
     ProbeShell f;
     f.add(A);
-    QCOMPARE(f.screens().registrationProblem(A), QStringLiteral("The screen Form31 is registered twice."));
+    QCOMPARE(f.screens().registrationProblem(A), QStringLiteral("The screen %1 is registered twice.").arg(A.text()));
     QCOMPARE(f.screens().registrationProblem(B), QString());
     QCOMPARE(f.screens().lookupProblem(A), QString());
-    QCOMPARE(f.screens().lookupProblem(B), QStringLiteral("No screen is registered as Form32."));
+    QCOMPARE(f.screens().lookupProblem(B), QStringLiteral("No screen is registered as %1.").arg(B.text()));
 }
 
 void TestShell::misusedNameEndsTheRun_data()
 {
     QTest::addColumn<QString>("message");
-    QTest::newRow("registered twice") << "The screen Form31 is registered twice.";
-    QTest::newRow("shown unregistered") << "No screen is registered as Form32.";
-    QTest::newRow("hidden unregistered") << "No screen is registered as Form32.";
-    QTest::newRow("found unregistered") << "No screen is registered as Form32.";
-    QTest::newRow("made under another name") << "The screen registered as Form31 calls itself Form32.";
+    const QString unregistered = QStringLiteral("No screen is registered as %1.").arg(B.text());
+    QTest::newRow("registered twice") << QStringLiteral("The screen %1 is registered twice.").arg(A.text());
+    QTest::newRow("shown unregistered") << unregistered;
+    QTest::newRow("hidden unregistered") << unregistered;
+    QTest::newRow("found unregistered") << unregistered;
+    QTest::newRow("made under another name")
+        << QStringLiteral("The screen registered as %1 calls itself %2.").arg(A.text(), B.text());
 }
 
 // A misused name ends the run with its reason in every build, not only where assertions are on.
