@@ -80,16 +80,44 @@ bool waitPainted(QWidget *window)
     return spy.painted;
 }
 
-double peakMemoryMiB()
+namespace {
+
+// A "Name:   1234 kB" field of the process's status, in KiB; -1 where it is missing.
+qint64 statusKiB(const char *field)
 {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
-        return 0;
+        return -1;
     for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+        if (line.startsWith(field))
+            return line.mid(qstrlen(field)).trimmed().split(' ').value(0).toLongLong();
     }
-    return 0;
+    return -1;
+}
+
+} // namespace
+
+double peakMemoryMiB()
+{
+    const qint64 peak = peakResidentKiB();
+    return peak < 0 ? 0 : peak / 1024.0;
+}
+
+qint64 residentKiB()
+{
+    return statusKiB("VmRSS:");
+}
+
+qint64 peakResidentKiB()
+{
+    return statusKiB("VmHWM:");
+}
+
+void resetPeakMemory()
+{
+    QFile file(QStringLiteral("/proc/self/clear_refs"));
+    if (file.open(QIODevice::WriteOnly))
+        file.write("5");
 }
 
 } // namespace BenchSupport

@@ -21,5 +21,11 @@ void report(const QString &name, double value, const QString &unit, double floor
 bool waitPainted(QWidget *window);
 // Peak resident memory of this process so far, in MiB (VmHWM).
 double peakMemoryMiB();
+// Resident memory of this process in KiB, now (VmRSS) and at its peak since the last reset
+// (VmHWM); -1 where the system does not tell.
+qint64 residentKiB();
+qint64 peakResidentKiB();
+// Starts the peak over from the memory resident now.
+void resetPeakMemory();
 
 } // namespace BenchSupport

@@ -44,10 +44,10 @@ int main(int argc, char *argv[])
     shell.start();
     for (int exam = 1; exam <= 3; ++exam) {
         shell.values().ExamSelector = exam;
-        shell.screens().show(QStringLiteral("Form21%1").arg(exam));
-        shell.screens().show(QStringLiteral("Form%1").arg(exam + 4));
+        shell.screens().show(ExamScreenNames::of(exam).examScreen);
+        shell.screens().show(ExamScreenNames::of(exam).answerView);
         shell.values().ExamSelector = exam * 11;
-        shell.screens().show(QStringLiteral("Form1%1").arg(exam));
+        shell.screens().show(ExamScreenNames::of(exam).studyReview);
     }
     // Let the start-up work settle before measuring.
     QElapsedTimer settle;

@@ -31,10 +31,6 @@ int main(int argc, char *argv[])
     shell.start();
     shell.values().ExamSelector = 1;
     shell.values().AnswersReviewSelector = 1;
-    const QStringList names = {
-        "Form1", "frmSplash", "Dialog", "Form211", "Form212", "Form213", "Form5", "Form6", "Form7",
-        "Form2", "Form2C", "Form3", "Form41", "Form42", "Form43", "Form11", "Form12", "Form13",
-        "Form31", "Form32", "Form33", "Form34", "frmAbout"};
     // The exhibit viewers show the picture of the question last asked for its exhibit.
     QDir().mkpath(QStringLiteral("exhibits"));
     QImage picture(900, 650, QImage::Format_RGB32);
@@ -42,7 +38,7 @@ int main(int argc, char *argv[])
     picture.save(QStringLiteral("exhibits/e1q1.png"));
     shell.values().ExhibitPath = QStringLiteral("exhibits/e1q1.png");
     int loaded = 0;
-    for (const QString &name : names) {
+    for (const ScreenName name : ScreenNames::All) {
         shell.screens().show(name);
         Screen *screen = shell.screens().find(name);
         if (screen && screen->isLoaded()) {
@@ -50,7 +46,7 @@ int main(int argc, char *argv[])
             BenchSupport::waitPainted(screen->window());
         }
     }
-    QTextStream(stdout) << "screens loaded at once: " << loaded << " of " << names.size()
+    QTextStream(stdout) << "screens loaded at once: " << loaded << " of " << ScreenNames::All.size()
                         << Qt::endl;
     BenchSupport::report(QStringLiteral("peak memory before any screen"), before, QStringLiteral("MiB"));
     BenchSupport::report(QStringLiteral("peak memory, every screen loaded"), BenchSupport::peakMemoryMiB(),

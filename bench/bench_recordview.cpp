@@ -2,6 +2,7 @@
 // what each screen's view costs to open in the order a run opens them, with a connection of
 // its own (each pays the key derivation) against the connections the views share.
 //   bench_recordview [rows ...]     (default: 58 1000 100000)
+#include "app/ScreenNames.h"
 #include "bank/BankConnection.h"
 #include "bank/BankSchema.h"
 #include "bank/ExamCatalogue.h"
@@ -49,7 +50,7 @@ double msSince(const QElapsedTimer &timer)
 // The views one exam run opens, in order: splash, exam screen, answer view, score sheet,
 // missed-question review, study review.
 struct ScreenView {
-    const char *screen;
+    ScreenName screen;
     QString table;     // or empty for a statement
     QString statement;
     RecordView::Access access;
@@ -57,12 +58,12 @@ struct ScreenView {
 
 QList<ScreenView> runOrder()
 {
-    return {{"frmSplash", BankSchema::testInformationTable(), {}, RecordView::Access::ReadOnly},
-            {"Form211", QStringLiteral("IIS_Exam1"), {}, RecordView::Access::Editable},
-            {"Form5", QStringLiteral("IIS_Exam11"), {}, RecordView::Access::ReadOnly},
-            {"Form3", {}, Statements::ScoreSheetQuery(1), RecordView::Access::ReadOnly},
-            {"Form41", {}, Statements::MissedReviewQuery(1), RecordView::Access::ReadOnly},
-            {"Form11", QStringLiteral("IIS_Exam11"), {}, RecordView::Access::ReadOnly}};
+    return {{ScreenNames::Splash, BankSchema::testInformationTable(), {}, RecordView::Access::ReadOnly},
+            {ScreenNames::ExamScreen1, QStringLiteral("IIS_Exam1"), {}, RecordView::Access::Editable},
+            {ScreenNames::AnswerView1, QStringLiteral("IIS_Exam11"), {}, RecordView::Access::ReadOnly},
+            {ScreenNames::ScoreSheet, {}, Statements::ScoreSheetQuery(1), RecordView::Access::ReadOnly},
+            {ScreenNames::MissedReview1, {}, Statements::MissedReviewQuery(1), RecordView::Access::ReadOnly},
+            {ScreenNames::StudyReview1, QStringLiteral("IIS_Exam11"), {}, RecordView::Access::ReadOnly}};
 }
 
 void perScreen(QTextStream &out, const QString &path)
@@ -90,7 +91,7 @@ void perScreen(QTextStream &out, const QString &path)
             QTextStream(stderr) << error << Qt::endl;
         ownTotal += ownMs;
         sharedTotal += sharedMs;
-        out << s.screen << '\t' << QString::number(ownMs, 'f', 1) << '\t' << QString::number(sharedMs, 'f', 1) << '\n';
+        out << s.screen.latin1() << '\t' << QString::number(ownMs, 'f', 1) << '\t' << QString::number(sharedMs, 'f', 1) << '\n';
     }
     out << "total\t" << QString::number(ownTotal, 'f', 1) << '\t' << QString::number(sharedTotal, 'f', 1) << Qt::endl;
 }

@@ -19,15 +19,7 @@
 #include <QPushButton>
 #include <QTextStream>
 
-#include <algorithm>
-
 namespace {
-
-double median(QList<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.isEmpty() ? 0 : values.at(values.size() / 2);
-}
 
 double msSince(const QElapsedTimer &timer)
 {
@@ -64,35 +56,35 @@ int main(int argc, char *argv[])
         Shell shell(prompts);
         registerProgramScreens(shell.screens());
         shell.values().ExamSelector = 1;
-        shell.screens().show(QStringLiteral("Form211"));
+        shell.screens().show(ScreenNames::ExamScreen1);
         QCoreApplication::processEvents();
 
         timer.restart();
-        shell.screens().find<ExamScreen>(QStringLiteral("Form211"))->endExam();
+        shell.screens().find<ExamScreen>(ScreenNames::ExamScreen1)->endExam();
         QCoreApplication::processEvents();
         scoreSheet << msSince(timer);
 
-        QWidget *sheet = shell.screens().find(QStringLiteral("Form3"))->window();
+        QWidget *sheet = shell.screens().find(ScreenNames::ScoreSheet)->window();
         timer.restart();
         sheet->findChild<QPushButton *>(QStringLiteral("CmdAnswers"))->click();
         QCoreApplication::processEvents();
         firstMissed << msSince(timer);
 
-        QWidget *review = shell.screens().find(QStringLiteral("Form41"))->window();
+        QWidget *review = shell.screens().find(ScreenNames::MissedReview1)->window();
         if (review->findChild<QPlainTextEdit *>(QStringLiteral("Text1"))->toPlainText().isEmpty()) {
             QTextStream(stderr) << "the review shows no question" << Qt::endl;
             return 1;
         }
     }
 
-    const double open = median(keyedOpen);
+    const double open = BenchSupport::median(keyedOpen);
     QTextStream out(stdout);
     out << "runs\t" << runs << "\n";
     out << "what\tmedian_ms\ttimes_one_keyed_open\n";
     out << "keyed open\t" << QString::number(open, 'f', 1) << "\t1.0\n";
-    out << "End Exam -> score sheet\t" << QString::number(median(scoreSheet), 'f', 1) << '\t'
-        << QString::number(median(scoreSheet) / open, 'f', 2) << "\n";
-    out << "View Answers -> first missed\t" << QString::number(median(firstMissed), 'f', 1) << '\t'
-        << QString::number(median(firstMissed) / open, 'f', 2) << Qt::endl;
+    out << "End Exam -> score sheet\t" << QString::number(BenchSupport::median(scoreSheet), 'f', 1) << '\t'
+        << QString::number(BenchSupport::median(scoreSheet) / open, 'f', 2) << "\n";
+    out << "View Answers -> first missed\t" << QString::number(BenchSupport::median(firstMissed), 'f', 1) << '\t'
+        << QString::number(BenchSupport::median(firstMissed) / open, 'f', 2) << Qt::endl;
     return 0;
 }

@@ -81,29 +81,29 @@ public:
         m_shell.start();
     }
 
-    QWidget *window(const char *screen)
+    QWidget *window(ScreenName screen)
     {
-        Screen *s = m_shell.screens().find(QString::fromLatin1(screen));
+        Screen *s = m_shell.screens().find(screen);
         return s ? s->window() : nullptr;
     }
     template<typename T>
-    T *control(const char *screen, const char *name)
+    T *control(ScreenName screen, const char *name)
     {
         QWidget *w = window(screen);
         T *c = w ? w->findChild<T *>(QString::fromLatin1(name)) : nullptr;
         if (!c)
-            qFatal("no %s on %s", name, screen);
+            qFatal("no %s on %s", name, screen.latin1());
         return c;
     }
     // Clicks a button and waits until the screen that should follow has been painted.
-    double clickUntilPainted(const char *screen, const char *button, const char *next)
+    double clickUntilPainted(ScreenName screen, const char *button, ScreenName next)
     {
         QPushButton *b = control<QPushButton>(screen, button);
         QElapsedTimer timer;
         timer.start();
         b->click();
         if (!waitPainted(window(next)))
-            qFatal("%s was not painted after %s", next, button);
+            qFatal("%s was not painted after %s", next.latin1(), button);
         return elapsedMs(timer);
     }
 
@@ -119,24 +119,24 @@ void runOnce(ScriptedPrompts &prompts, int questions, Figures &f)
     Run run(prompts);
     // The launch sequence as the candidate goes through it: the splash stays loaded behind the dialog.
     run.m_shell.values().ExamSelector = 1;
-    run.m_shell.screens().show(QStringLiteral("frmSplash"));
-    run.clickUntilPainted("frmSplash", "Command1", "Dialog");
-    f.start << run.clickUntilPainted("Dialog", "OKButton", "Form211");
+    run.m_shell.screens().show(ScreenNames::Splash);
+    run.clickUntilPainted(ScreenNames::Splash, "Command1", ScreenNames::Instructions);
+    f.start << run.clickUntilPainted(ScreenNames::Instructions, "OKButton", ScreenNames::ExamScreen1);
 
     const int steps = qMin(questions - 1, 200);
     for (int i = 0; i < steps; ++i) {
-        QCheckBox *check = run.control<QCheckBox>("Form211", i % 2 ? "Check2" : "Check1");
+        QCheckBox *check = run.control<QCheckBox>(ScreenNames::ExamScreen1, i % 2 ? "Check2" : "Check1");
         check->setChecked(!check->isChecked());
-        QPushButton *next = run.control<QPushButton>("Form211", "cmdNextQ");
+        QPushButton *next = run.control<QPushButton>(ScreenNames::ExamScreen1, "cmdNextQ");
         QElapsedTimer timer;
         timer.start();
         next->click();
         f.next << elapsedMs(timer);
     }
-    f.answer << run.clickUntilPainted("Form211", "Command1", "Form5");
-    run.m_shell.screens().show(QStringLiteral("Form211"));
-    f.score << run.clickUntilPainted("Form211", "cmdEndExam", "Form3");
-    f.review << run.clickUntilPainted("Form3", "CmdAnswers", "Form41");
+    f.answer << run.clickUntilPainted(ScreenNames::ExamScreen1, "Command1", ScreenNames::AnswerView1);
+    run.m_shell.screens().show(ScreenNames::ExamScreen1);
+    f.score << run.clickUntilPainted(ScreenNames::ExamScreen1, "cmdEndExam", ScreenNames::ScoreSheet);
+    f.review << run.clickUntilPainted(ScreenNames::ScoreSheet, "CmdAnswers", ScreenNames::MissedReview1);
 }
 
 } // namespace

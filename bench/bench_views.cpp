@@ -13,7 +13,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QPainter>
 #include <QPushButton>
 #include <QTextStream>
@@ -22,26 +21,6 @@
 #include <functional>
 
 namespace {
-
-// Resident memory in KiB, now and at its peak since the last reset.
-qint64 status(const char *field)
-{
-    QFile file(QStringLiteral("/proc/self/status"));
-    if (!file.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : file.readAll().split('\n')) {
-        if (line.startsWith(field))
-            return line.mid(qstrlen(field)).trimmed().split(' ').first().toLongLong();
-    }
-    return -1;
-}
-
-void resetPeak()
-{
-    QFile file(QStringLiteral("/proc/self/clear_refs"));
-    if (file.open(QIODevice::WriteOnly))
-        file.write("5");
-}
 
 struct Figure
 {
@@ -57,20 +36,19 @@ Figure measure(int rounds, Action &&action, const std::function<void()> &between
     qint64 peak = 0;
     for (int r = 0; r < rounds; ++r) {
         QCoreApplication::processEvents();
-        resetPeak();
-        const qint64 before = status("VmRSS:");
+        BenchSupport::resetPeakMemory();
+        const qint64 before = BenchSupport::residentKiB();
         QElapsedTimer timer;
         timer.start();
         action();
         QCoreApplication::processEvents(); // shown and painted
         times << timer.nsecsElapsed() / 1e6;
-        peak = std::max(peak, status("VmHWM:") - before);
+        peak = std::max(peak, BenchSupport::peakResidentKiB() - before);
         between();
     }
     Figure f;
     f.firstMs = times.first();
-    std::sort(times.begin() + 1, times.end());
-    f.medianMs = times.size() > 1 ? times.at(1 + (times.size() - 1) / 2) : times.first();
+    f.medianMs = times.size() > 1 ? BenchSupport::median(times.mid(1)) : times.first();
     f.peakKiB = peak;
     return f;
 }
@@ -106,9 +84,9 @@ int main(int argc, char *argv[])
     }
 
     f.values().ExamSelector = 1;
-    f.screens().show(QStringLiteral("Form211"));
-    auto *exam = f.screens().find<ExamScreen>(QStringLiteral("Form211"));
-    const auto back = [&](const QString &screen, const char *button) {
+    f.screens().show(ScreenNames::ExamScreen1);
+    auto *exam = f.screens().find<ExamScreen>(ScreenNames::ExamScreen1);
+    const auto back = [&](ScreenName screen, const char *button) {
         return [&f, screen, button] { f.control<QPushButton>(screen, QString::fromLatin1(button))->click(); };
     };
 
@@ -120,22 +98,22 @@ int main(int argc, char *argv[])
         out.flush();
     };
 
-    report(QStringLiteral("Show Answer Now! on question 1"), measure(rounds, [&] { exam->showAnswer(); }, back(QStringLiteral("Form5"), "cmdEnd")));
+    report(QStringLiteral("Show Answer Now! on question 1"), measure(rounds, [&] { exam->showAnswer(); }, back(ScreenNames::AnswerView1, "cmdEnd")));
     for (int i = 0; i < 57; ++i)
         exam->nextQuestion();
-    report(QStringLiteral("Show Answer Now! on question 58"), measure(rounds, [&] { exam->showAnswer(); }, back(QStringLiteral("Form5"), "cmdEnd")));
+    report(QStringLiteral("Show Answer Now! on question 58"), measure(rounds, [&] { exam->showAnswer(); }, back(ScreenNames::AnswerView1, "cmdEnd")));
     for (int i = 0; i < 57; ++i)
         exam->previousQuestion();
 
     const char *const pictures[] = {"900 x 650 PNG", "4000 x 3000 PNG", "20000 x 20000 PNG", "8000 x 6000 JPEG"};
     for (const char *picture : pictures) {
-        const Figure figure = measure(rounds, [&] { exam->showExhibit(); }, back(QStringLiteral("Form2C"), "Command1"));
+        const Figure figure = measure(rounds, [&] { exam->showExhibit(); }, back(ScreenNames::QuestionExhibit, "Command1"));
         report(QStringLiteral("exhibit click, %1").arg(QString::fromLatin1(picture)), figure);
         exam->showExhibit();
-        const QString note = f.control<ExhibitPicture>(QStringLiteral("Form2C"), QStringLiteral("Picture1"))->note();
+        const QString note = f.control<ExhibitPicture>(ScreenNames::QuestionExhibit, QStringLiteral("Picture1"))->note();
         if (!note.isEmpty())
             out << "  shown: " << note.split(u'\n').last() << '\n';
-        back(QStringLiteral("Form2C"), "Command1")();
+        back(ScreenNames::QuestionExhibit, "Command1")();
         exam->nextQuestion();
     }
     return 0;

@@ -1,9 +1,9 @@
 #include "ShellFixture.h"
 
 #include "bank/BankConnection.h"
-#include "exam/ClockText.h"
+#include "app/ClockText.h"
 #include "exam/ExamScreen.h"
-#include "exam/ScreenClock.h"
+#include "app/ScreenClock.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -29,19 +29,19 @@ private slots:
 
 private:
     static ExamScreen *start(ShellFixture &f, int exam);
-    static QString clockOf(ShellFixture &f, const QString &screen);
+    static QString clockOf(ShellFixture &f, ScreenName screen);
     static void ticks(ExamScreen *exam, int count);
 };
 
 ExamScreen *TestClocks::start(ShellFixture &f, int exam)
 {
     f.values().ExamSelector = exam;
-    const QString name = QStringLiteral("Form21%1").arg(exam);
+    const ScreenName name = ExamScreenNames::of(exam).examScreen;
     f.screens().show(name);
     return f.screens().find<ExamScreen>(name);
 }
 
-QString TestClocks::clockOf(ShellFixture &f, const QString &screen)
+QString TestClocks::clockOf(ShellFixture &f, ScreenName screen)
 {
     return f.control<QLabel>(screen, QStringLiteral("lblClock"))->text();
 }
@@ -99,13 +99,13 @@ void TestClocks::countdownTexts()
     QFETCH(bool, ended);
     ShellFixture f(3);
     ExamScreen *exam = start(f, 1);
-    QCOMPARE(clockOf(f, QStringLiteral("Form211")), QStringLiteral("ClockDisplay"));
+    QCOMPARE(clockOf(f, ScreenNames::ExamScreen1), QStringLiteral("ClockDisplay"));
     QCOMPARE(exam->clock()->timer()->interval(), 1000);
     QVERIFY(exam->clock()->isRunning());
     ticks(exam, count);
-    QCOMPARE(clockOf(f, QStringLiteral("Form211")), text);
-    QCOMPARE(f.isVisible(QStringLiteral("Form3")), ended);
-    QCOMPARE(f.isVisible(QStringLiteral("Form211")), !ended);
+    QCOMPARE(clockOf(f, ScreenNames::ExamScreen1), text);
+    QCOMPARE(f.isVisible(ScreenNames::ScoreSheet), ended);
+    QCOMPARE(f.isVisible(ScreenNames::ExamScreen1), !ended);
     QCOMPARE(exam->clock()->isRunning(), !ended);
     QCOMPARE(f.values().ExamMinutes, 90);
 }
@@ -114,37 +114,37 @@ void TestClocks::pauseAndRestart()
 {
     ShellFixture f(3);
     ExamScreen *exam = start(f, 2);
-    auto *pause = f.control<QLabel>(QStringLiteral("Form212"), QStringLiteral("LblPause"));
+    auto *pause = f.control<QLabel>(ScreenNames::ExamScreen2, QStringLiteral("LblPause"));
     ticks(exam, 900);
-    QCOMPARE(clockOf(f, QStringLiteral("Form212")), QStringLiteral("01:15:00"));
+    QCOMPARE(clockOf(f, ScreenNames::ExamScreen2), QStringLiteral("01:15:00"));
     QTest::mouseClick(pause, Qt::LeftButton);
     QCOMPARE(pause->text(), QStringLiteral("Restart Timer"));
     QVERIFY(!exam->clock()->isRunning());
-    QCOMPARE(clockOf(f, QStringLiteral("Form212")), QStringLiteral("01:15:00"));
+    QCOMPARE(clockOf(f, ScreenNames::ExamScreen2), QStringLiteral("01:15:00"));
     QTest::mouseClick(pause, Qt::LeftButton);
     QCOMPARE(pause->text(), QStringLiteral("Pause Timer"));
     QVERIFY(exam->clock()->isRunning());
     ticks(exam, 1);
-    QCOMPARE(clockOf(f, QStringLiteral("Form212")), QStringLiteral("01:14:59"));
+    QCOMPARE(clockOf(f, ScreenNames::ExamScreen2), QStringLiteral("01:14:59"));
 }
 
 void TestClocks::pauseThenEndExamKeepsRestart()
 {
     ShellFixture f(3);
     ExamScreen *exam = start(f, 3);
-    auto *pause = f.control<QLabel>(QStringLiteral("Form213"), QStringLiteral("LblPause"));
+    auto *pause = f.control<QLabel>(ScreenNames::ExamScreen3, QStringLiteral("LblPause"));
     ticks(exam, 5);
     QTest::mouseClick(pause, Qt::LeftButton);
-    f.control<QPushButton>(QStringLiteral("Form213"), QStringLiteral("cmdEndExam"))->click();
-    QVERIFY(f.isVisible(QStringLiteral("Form3")));
+    f.control<QPushButton>(ScreenNames::ExamScreen3, QStringLiteral("cmdEndExam"))->click();
+    QVERIFY(f.isVisible(ScreenNames::ScoreSheet));
     QCOMPARE(pause->text(), QStringLiteral("Restart Timer"));
-    QCOMPARE(clockOf(f, QStringLiteral("Form213")), QStringLiteral("01:29:55"));
+    QCOMPARE(clockOf(f, ScreenNames::ExamScreen3), QStringLiteral("01:29:55"));
 
     // Restarted after the end, the count goes on and the limit ends the exam again.
     QTest::mouseClick(pause, Qt::LeftButton);
     QCOMPARE(pause->text(), QStringLiteral("Pause Timer"));
     ticks(exam, 5395);
-    QCOMPARE(clockOf(f, QStringLiteral("Form213")), QStringLiteral("00:00:00"));
+    QCOMPARE(clockOf(f, ScreenNames::ExamScreen3), QStringLiteral("00:00:00"));
     QVERIFY(!exam->clock()->isRunning());
 }
 
@@ -153,26 +153,26 @@ void TestClocks::timeRunsOutWhileHidden()
     ShellFixture f(3);
     ExamScreen *exam = start(f, 1);
     ticks(exam, 5280);
-    f.control<QPushButton>(QStringLiteral("Form211"), QStringLiteral("Command1"))->click();
-    QVERIFY(!f.isVisible(QStringLiteral("Form211")));
-    QVERIFY(f.isVisible(QStringLiteral("Form5")));
+    f.control<QPushButton>(ScreenNames::ExamScreen1, QStringLiteral("Command1"))->click();
+    QVERIFY(!f.isVisible(ScreenNames::ExamScreen1));
+    QVERIFY(f.isVisible(ScreenNames::AnswerView1));
     ticks(exam, 120);
-    QVERIFY(f.isVisible(QStringLiteral("Form3")));
-    QVERIFY(f.isVisible(QStringLiteral("Form5"))); // the answer view stays open behind the sheet
-    QVERIFY(!f.isVisible(QStringLiteral("Form211")));
+    QVERIFY(f.isVisible(ScreenNames::ScoreSheet));
+    QVERIFY(f.isVisible(ScreenNames::AnswerView1)); // the answer view stays open behind the sheet
+    QVERIFY(!f.isVisible(ScreenNames::ExamScreen1));
     QVERIFY(!exam->clock()->isRunning());
 
     // Time running out after the candidate restarted an ended clock shows zero, not less.
     exam->clock()->start();
     ticks(exam, 1);
-    QCOMPARE(clockOf(f, QStringLiteral("Form211")), QStringLiteral("00:00:00"));
+    QCOMPARE(clockOf(f, ScreenNames::ExamScreen1), QStringLiteral("00:00:00"));
 }
 
 void TestClocks::timeOutWithAnUnsavedTickKeepsTheLabelTrue()
 {
     ShellFixture f(3);
     ExamScreen *exam = start(f, 2);
-    const QString s = QStringLiteral("Form212");
+    const ScreenName s = ScreenNames::ExamScreen2;
     // Another program removes the question on show, so its tick cannot be stored at time-out.
     QString error;
     auto other = BankConnection::open(BankConnection::Access::ReadWrite, &error, f.bank().path());
@@ -191,7 +191,7 @@ void TestClocks::timeOutWithAnUnsavedTickKeepsTheLabelTrue()
     QCOMPARE(pause->text(), QStringLiteral("Pause Timer"));
     f.control<QCheckBox>(s, QStringLiteral("Check1"))->click(); // untick: nothing left to store
     ticks(exam, 1);
-    QVERIFY(f.isVisible(QStringLiteral("Form3")));
+    QVERIFY(f.isVisible(ScreenNames::ScoreSheet));
 }
 
 void TestClocks::secondExamCountsOnItsOwn()
@@ -202,8 +202,8 @@ void TestClocks::secondExamCountsOnItsOwn()
     ExamScreen *second = start(f, 2);
     QCOMPARE(second->clock()->elapsedSeconds(), 0);
     ticks(second, 1);
-    QCOMPARE(clockOf(f, QStringLiteral("Form212")), QStringLiteral("01:29:59"));
-    QCOMPARE(clockOf(f, QStringLiteral("Form211")), QStringLiteral("01:29:50"));
+    QCOMPARE(clockOf(f, ScreenNames::ExamScreen2), QStringLiteral("01:29:59"));
+    QCOMPARE(clockOf(f, ScreenNames::ExamScreen1), QStringLiteral("01:29:50"));
     QCOMPARE(f.values().QuestionCounter, 2); // numbering goes on from the first exam
 }
 

@@ -3,7 +3,7 @@
 #include "bank/BankConnection.h"
 #include "bank/RecordView.h"
 #include "exam/ExamScreen.h"
-#include "exam/ScreenClock.h"
+#include "app/ScreenClock.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -30,24 +30,24 @@ private slots:
 
 private:
     static ExamScreen *start(ShellFixture &f, int exam);
-    static void click(ShellFixture &f, const QString &screen, const char *button);
-    static QString number(ShellFixture &f, const QString &screen = QStringLiteral("Form211"));
+    static void click(ShellFixture &f, ScreenName screen, const char *button);
+    static QString number(ShellFixture &f, ScreenName screen = ScreenNames::ExamScreen1);
 };
 
 ExamScreen *TestExamScreen::start(ShellFixture &f, int exam)
 {
     f.values().ExamSelector = exam;
-    const QString name = QStringLiteral("Form21%1").arg(exam);
+    const ScreenName name = ExamScreenNames::of(exam).examScreen;
     f.screens().show(name);
     return f.screens().find<ExamScreen>(name);
 }
 
-void TestExamScreen::click(ShellFixture &f, const QString &screen, const char *button)
+void TestExamScreen::click(ShellFixture &f, ScreenName screen, const char *button)
 {
     f.control<QPushButton>(screen, QString::fromLatin1(button))->click();
 }
 
-QString TestExamScreen::number(ShellFixture &f, const QString &screen)
+QString TestExamScreen::number(ShellFixture &f, ScreenName screen)
 {
     return f.control<QLabel>(screen, QStringLiteral("LblRec_Count"))->text();
 }
@@ -56,7 +56,7 @@ void TestExamScreen::controlsAndKeyboard()
 {
     ShellFixture f(4);
     start(f, 3);
-    const QString s = QStringLiteral("Form213");
+    const ScreenName s = ScreenNames::ExamScreen3;
     QCOMPARE(f.window(s)->windowTitle(), QStringLiteral("Exam #3"));
     const QList<QPair<QString, QString>> captions = {
         {"lblID", "ID"}, {"Label2", "Question No."}, {"LblPause", "Pause Timer"}, {"Label1", "Time Left:"},
@@ -73,7 +73,7 @@ void TestExamScreen::controlsAndKeyboard()
         QVERIFY(edit && edit->isReadOnly());
         QCOMPARE(edit->font().family(), QStringLiteral("Courier New"));
     }
-    QVERIFY(!f.control<QPlainTextEdit>(s, QStringLiteral("text2(3)")));
+    QVERIFY(!f.findControl<QPlainTextEdit>(s, QStringLiteral("text2(3)")));
     QVERIFY(!f.control<QLineEdit>(s, QStringLiteral("Text1"))->isEnabled());
     QVERIFY(f.control<QLabel>(s, QStringLiteral("lblClock"))->font().bold());
     // Geometry comes from the screens' twips.
@@ -97,49 +97,49 @@ void TestExamScreen::workedSequence()
     QCOMPARE(number(f), QStringLiteral("1"));
     QCOMPARE(f.values().QuestionCounter, 1);
     QCOMPARE(f.values().AnswerViewPosition, 1);
-    QCOMPARE(f.control<QLineEdit>(QStringLiteral("Form211"), QStringLiteral("Text1"))->text(), QStringLiteral("101"));
+    QCOMPARE(f.control<QLineEdit>(ScreenNames::ExamScreen1, QStringLiteral("Text1"))->text(), QStringLiteral("101"));
 
     for (int i = 0; i < 57; ++i)
-        click(f, QStringLiteral("Form211"), "cmdNextQ");
+        click(f, ScreenNames::ExamScreen1, "cmdNextQ");
     QCOMPARE(number(f), QStringLiteral("58"));
     QCOMPARE(f.values().AnswerViewPosition, 58);
-    click(f, QStringLiteral("Form211"), "cmdNextQ");
+    click(f, ScreenNames::ExamScreen1, "cmdNextQ");
     QCOMPARE(number(f), QStringLiteral("58"));
     QCOMPARE(f.values().QuestionCounter, 58);
-    QCOMPARE(f.control<QPlainTextEdit>(QStringLiteral("Form211"), QStringLiteral("text2(0)"))->toPlainText(),
+    QCOMPARE(f.control<QPlainTextEdit>(ScreenNames::ExamScreen1, QStringLiteral("text2(0)"))->toPlainText(),
              QStringLiteral("Exam 1 question 58"));
-    click(f, QStringLiteral("Form211"), "cmdPrevQ");
+    click(f, ScreenNames::ExamScreen1, "cmdPrevQ");
     QCOMPARE(number(f), QStringLiteral("57"));
     QCOMPARE(f.values().AnswerViewPosition, 57);
     for (int i = 0; i < 60; ++i)
-        click(f, QStringLiteral("Form211"), "cmdPrevQ");
+        click(f, ScreenNames::ExamScreen1, "cmdPrevQ");
     QCOMPARE(number(f), QStringLiteral("1"));
     QCOMPARE(f.values().AnswerViewPosition, 1);
-    QCOMPARE(f.control<QLineEdit>(QStringLiteral("Form211"), QStringLiteral("Text1"))->text(), QStringLiteral("101"));
+    QCOMPARE(f.control<QLineEdit>(ScreenNames::ExamScreen1, QStringLiteral("Text1"))->text(), QStringLiteral("101"));
 }
 
 void TestExamScreen::exhibitButtonFollowsTheRule()
 {
     ShellFixture f(4, {3});
     start(f, 1);
-    auto *exhibit = f.control<QPushButton>(QStringLiteral("Form211"), QStringLiteral("Picture1"));
+    auto *exhibit = f.control<QPushButton>(ScreenNames::ExamScreen1, QStringLiteral("Picture1"));
     QVERIFY(exhibit->isVisibleTo(exhibit->window())); // the first question shows it, whatever it is
     exhibit->click();                                  // and without an exhibit it does nothing
-    QVERIFY(f.isVisible(QStringLiteral("Form211")));
-    QVERIFY(!f.screens().find(QStringLiteral("Form2C")));
+    QVERIFY(f.isVisible(ScreenNames::ExamScreen1));
+    QVERIFY(!f.screens().find(ScreenNames::QuestionExhibit));
 
-    click(f, QStringLiteral("Form211"), "cmdNextQ");
+    click(f, ScreenNames::ExamScreen1, "cmdNextQ");
     QVERIFY(!exhibit->isVisibleTo(exhibit->window()));
     QCOMPARE(f.values().ExhibitPath, QString());
-    click(f, QStringLiteral("Form211"), "cmdNextQ");
+    click(f, ScreenNames::ExamScreen1, "cmdNextQ");
     QVERIFY(exhibit->isVisibleTo(exhibit->window()));
     QCOMPARE(f.values().ExhibitPath, QStringLiteral("exhibits/e1q3.png"));
 
     exhibit->click();
-    QVERIFY(f.isVisible(QStringLiteral("Form2C")));
-    QVERIFY(!f.isVisible(QStringLiteral("Form211")));
-    f.control<QPushButton>(QStringLiteral("Form2C"), QStringLiteral("Command1"))->click();
-    QVERIFY(f.isVisible(QStringLiteral("Form211")));
+    QVERIFY(f.isVisible(ScreenNames::QuestionExhibit));
+    QVERIFY(!f.isVisible(ScreenNames::ExamScreen1));
+    f.control<QPushButton>(ScreenNames::QuestionExhibit, QStringLiteral("Command1"))->click();
+    QVERIFY(f.isVisible(ScreenNames::ExamScreen1));
     QCOMPARE(number(f), QStringLiteral("3"));
 }
 
@@ -147,7 +147,7 @@ void TestExamScreen::ticksAreWrittenOnEveryMove()
 {
     ShellFixture f(6);
     start(f, 2);
-    const QString s = QStringLiteral("Form212");
+    const ScreenName s = ScreenNames::ExamScreen2;
     for (int i = 0; i < 4; ++i)
         click(f, s, "cmdNextQ");
     QCOMPARE(number(f, s), QStringLiteral("5"));
@@ -173,12 +173,12 @@ void TestExamScreen::endExamWritesTheLastTick()
 {
     ShellFixture f(5);
     ExamScreen *exam = start(f, 1);
-    click(f, QStringLiteral("Form211"), "cmdNextQ");
-    f.control<QCheckBox>(QStringLiteral("Form211"), QStringLiteral("Check3"))->click();
-    click(f, QStringLiteral("Form211"), "cmdEndExam");
+    click(f, ScreenNames::ExamScreen1, "cmdNextQ");
+    f.control<QCheckBox>(ScreenNames::ExamScreen1, QStringLiteral("Check3"))->click();
+    click(f, ScreenNames::ExamScreen1, "cmdEndExam");
     QCOMPARE(f.bank().mark(QStringLiteral("IIS_Exam1"), 102, 3), 1);
-    QVERIFY(f.isVisible(QStringLiteral("Form3")));
-    QVERIFY(!f.isVisible(QStringLiteral("Form211")));
+    QVERIFY(f.isVisible(ScreenNames::ScoreSheet));
+    QVERIFY(!f.isVisible(ScreenNames::ExamScreen1));
     QVERIFY(!exam->clock()->isRunning());
     // The number keeps its value while the view stands on the last record.
     QCOMPARE(number(f), QStringLiteral("2"));
@@ -191,17 +191,17 @@ void TestExamScreen::closeBoxKeepsTheTicks()
     ShellFixture f(5);
     f.shell().start(); // the main window keeps the run alive
     start(f, 3);
-    f.control<QCheckBox>(QStringLiteral("Form213"), QStringLiteral("Check1"))->click();
-    f.window(QStringLiteral("Form213"))->close();
-    QVERIFY(!f.window(QStringLiteral("Form213")));
+    f.control<QCheckBox>(ScreenNames::ExamScreen3, QStringLiteral("Check1"))->click();
+    f.window(ScreenNames::ExamScreen3)->close();
+    QVERIFY(!f.window(ScreenNames::ExamScreen3));
     QCOMPARE(f.bank().mark(QStringLiteral("IIS_Exam3"), 101, 1), 1);
 
     // Shown again, it loads afresh: numbering goes on, the countdown starts over.
     start(f, 3);
-    QVERIFY(f.window(QStringLiteral("Form213")));
-    QCOMPARE(number(f, QStringLiteral("Form213")), QStringLiteral("2"));
-    QVERIFY(f.control<QCheckBox>(QStringLiteral("Form213"), QStringLiteral("Check1"))->isChecked());
-    QCOMPARE(f.control<QLabel>(QStringLiteral("Form213"), QStringLiteral("lblClock"))->text(),
+    QVERIFY(f.window(ScreenNames::ExamScreen3));
+    QCOMPARE(number(f, ScreenNames::ExamScreen3), QStringLiteral("2"));
+    QVERIFY(f.control<QCheckBox>(ScreenNames::ExamScreen3, QStringLiteral("Check1"))->isChecked());
+    QCOMPARE(f.control<QLabel>(ScreenNames::ExamScreen3, QStringLiteral("lblClock"))->text(),
              QStringLiteral("ClockDisplay"));
 }
 
@@ -219,7 +219,7 @@ void TestExamScreen::unsavedTickIsReportedAndKept()
     QFETCH(QString, action);
     ShellFixture f(5);
     start(f, 1);
-    const QString s = QStringLiteral("Form211");
+    const ScreenName s = ScreenNames::ExamScreen1;
     click(f, s, "cmdNextQ");
     click(f, s, "cmdNextQ");
     // Another program removes the question on show; the tick can no longer be stored.
@@ -237,7 +237,7 @@ void TestExamScreen::unsavedTickIsReportedAndKept()
     QVERIFY2(f.prompts().asked.first().text.contains(QStringLiteral("question 3 was not saved")),
              qPrintable(f.prompts().asked.first().text));
     QVERIFY(f.isVisible(s));
-    QVERIFY(!f.screens().find(QStringLiteral("Form3")));
+    QVERIFY(!f.screens().find(ScreenNames::ScoreSheet));
     QCOMPARE(number(f), QStringLiteral("3"));
     QVERIFY(f.control<QCheckBox>(s, QStringLiteral("Check2"))->isChecked());
 }
@@ -252,7 +252,7 @@ void TestExamScreen::textsShowAsStored()
                                   &error));
     bank.reset();
     start(f, 1);
-    QCOMPARE(f.control<QPlainTextEdit>(QStringLiteral("Form211"), QStringLiteral("text2(0)"))->toPlainText(),
+    QCOMPARE(f.control<QPlainTextEdit>(ScreenNames::ExamScreen1, QStringLiteral("text2(0)"))->toPlainText(),
              QStringLiteral("<img src=x> <b>line 1</b>\nline 2"));
 }
 
@@ -260,17 +260,17 @@ void TestExamScreen::answerViewAndBack()
 {
     ShellFixture f(5);
     ExamScreen *exam = start(f, 2);
-    click(f, QStringLiteral("Form212"), "cmdNextQ");
+    click(f, ScreenNames::ExamScreen2, "cmdNextQ");
     exam->clock()->tick();
-    click(f, QStringLiteral("Form212"), "Command1");
-    QVERIFY(!f.isVisible(QStringLiteral("Form212")));
-    QVERIFY(f.isVisible(QStringLiteral("Form6")));
+    click(f, ScreenNames::ExamScreen2, "Command1");
+    QVERIFY(!f.isVisible(ScreenNames::ExamScreen2));
+    QVERIFY(f.isVisible(ScreenNames::AnswerView2));
     QCOMPARE(f.values().AnswerViewPosition, 2);
     exam->clock()->tick(); // the countdown goes on while the screen is hidden
-    f.control<QPushButton>(QStringLiteral("Form6"), QStringLiteral("cmdEnd"))->click();
-    QVERIFY(f.isVisible(QStringLiteral("Form212")));
-    QCOMPARE(number(f, QStringLiteral("Form212")), QStringLiteral("2"));
-    QCOMPARE(f.control<QLabel>(QStringLiteral("Form212"), QStringLiteral("lblClock"))->text(),
+    f.control<QPushButton>(ScreenNames::AnswerView2, QStringLiteral("cmdEnd"))->click();
+    QVERIFY(f.isVisible(ScreenNames::ExamScreen2));
+    QCOMPARE(number(f, ScreenNames::ExamScreen2), QStringLiteral("2"));
+    QCOMPARE(f.control<QLabel>(ScreenNames::ExamScreen2, QStringLiteral("lblClock"))->text(),
              QStringLiteral("01:29:58"));
 }
 

@@ -31,17 +31,17 @@ private slots:
 
 private:
     static void chooseExam(ShellFixture &f, int exam);
-    static QPushButton *button(ShellFixture &f, const QString &screen, const char *name);
+    static QPushButton *button(ShellFixture &f, ScreenName screen, const char *name);
 };
 
 void TestLaunch::chooseExam(ShellFixture &f, int exam)
 {
-    if (!f.window(QStringLiteral("Form1")))
+    if (!f.window(ScreenNames::MainWindow))
         f.shell().start();
-    f.window(QStringLiteral("Form1"))->findChild<QAction *>(QStringLiteral("mnuExamsub%1").arg(exam))->trigger();
+    f.window(ScreenNames::MainWindow)->findChild<QAction *>(QStringLiteral("mnuExamsub%1").arg(exam))->trigger();
 }
 
-QPushButton *TestLaunch::button(ShellFixture &f, const QString &screen, const char *name)
+QPushButton *TestLaunch::button(ShellFixture &f, ScreenName screen, const char *name)
 {
     return f.control<QPushButton>(screen, QString::fromLatin1(name));
 }
@@ -70,15 +70,15 @@ void TestLaunch::namePrompt()
     QCOMPARE(asked.defaultText, QStringLiteral("Name1"));
     QCOMPARE(f.values().ExamSelector, 2);
     QCOMPARE(f.values().CandidateName, name);
-    QVERIFY(f.isVisible(QStringLiteral("frmSplash"))); // the sequence goes on either way
-    QVERIFY(f.isVisible(QStringLiteral("Form1")));
+    QVERIFY(f.isVisible(ScreenNames::Splash)); // the sequence goes on either way
+    QVERIFY(f.isVisible(ScreenNames::MainWindow));
 }
 
 void TestLaunch::splashShowsTheRecord()
 {
     ShellFixture f(3);
     chooseExam(f, 1);
-    const QString s = QStringLiteral("frmSplash");
+    const ScreenName s = ScreenNames::Splash;
     QWidget *splash = f.window(s);
     QVERIFY(splash->windowFlags() & Qt::FramelessWindowHint);
     QCOMPARE(f.control<QLabel>(s, QStringLiteral("lblVersion"))->text(), QStringLiteral("Version 1.2.0"));
@@ -98,11 +98,11 @@ void TestLaunch::splashShowsTheRecord()
 
 void TestLaunch::splashClosesOnCharacterKeysAndFrameClicks_data()
 {
-    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("target"); // empty: the window itself
     QTest::addColumn<bool>("isClick");
     QTest::addColumn<bool>("closes");
     QTest::newRow("key on a field") << "Text4" << false << true;
-    QTest::newRow("key on the window") << "frmSplash" << false << true;
+    QTest::newRow("key on the window") << "" << false << true;
     QTest::newRow("click on the frame") << "Frame1" << true << true;
     QTest::newRow("click on the logo") << "imgLogo" << true << false;
     QTest::newRow("click on a label") << "lblProductName" << true << false;
@@ -116,15 +116,15 @@ void TestLaunch::splashClosesOnCharacterKeysAndFrameClicks()
     ShellFixture f(3);
     f.prompts().textAnswers = {QStringLiteral("Lin")};
     chooseExam(f, 3);
-    QWidget *splash = f.window(QStringLiteral("frmSplash"));
-    QWidget *widget = target == QLatin1String("frmSplash") ? splash : splash->findChild<QWidget *>(target);
+    QWidget *splash = f.window(ScreenNames::Splash);
+    QWidget *widget = target.isEmpty() ? splash : splash->findChild<QWidget *>(target);
     QVERIFY(widget);
     if (isClick)
         QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(3, 3));
     else
         QTest::keyClick(widget, Qt::Key_Q);
-    QCOMPARE(f.window(QStringLiteral("frmSplash")) == nullptr, closes);
-    QVERIFY(f.isVisible(QStringLiteral("Form1")));
+    QCOMPARE(f.window(ScreenNames::Splash) == nullptr, closes);
+    QVERIFY(f.isVisible(ScreenNames::MainWindow));
     QCOMPARE(f.values().ExamSelector, 3);
     QCOMPARE(f.values().CandidateName, QStringLiteral("Lin"));
 }
@@ -133,63 +133,64 @@ void TestLaunch::altNGoesOn()
 {
     ShellFixture f(3);
     chooseExam(f, 1);
-    QWidget *splash = f.window(QStringLiteral("frmSplash"));
+    QWidget *splash = f.window(ScreenNames::Splash);
     splash->windowHandle()->requestActivate();
     QCoreApplication::processEvents();
-    QTest::keyClick(f.control<QPlainTextEdit>(QStringLiteral("frmSplash"), QStringLiteral("Text4")), Qt::Key_N,
+    QTest::keyClick(f.control<QPlainTextEdit>(ScreenNames::Splash, QStringLiteral("Text4")), Qt::Key_N,
                     Qt::AltModifier);
     // Alt+N is no character: the splash stays, and the access key presses "Next >>", whose
     // click follows a moment later.
-    QVERIFY(f.window(QStringLiteral("frmSplash")));
-    QVERIFY(button(f, QStringLiteral("frmSplash"), "Command1")->isDown());
+    QVERIFY(f.window(ScreenNames::Splash));
+    QTRY_VERIFY(f.isVisible(ScreenNames::Instructions));
+    QVERIFY(!f.isVisible(ScreenNames::Splash));
 }
 
 void TestLaunch::okOpensTheExam()
 {
     ShellFixture f(3);
     chooseExam(f, 2);
-    button(f, QStringLiteral("frmSplash"), "Command1")->click();
-    QVERIFY(f.isVisible(QStringLiteral("Dialog")));
-    QVERIFY(!f.isVisible(QStringLiteral("frmSplash")));
-    QCOMPARE(f.window(QStringLiteral("Dialog"))->windowTitle(), QStringLiteral("Please Note..."));
+    button(f, ScreenNames::Splash, "Command1")->click();
+    QVERIFY(f.isVisible(ScreenNames::Instructions));
+    QVERIFY(!f.isVisible(ScreenNames::Splash));
+    QCOMPARE(f.window(ScreenNames::Instructions)->windowTitle(), QStringLiteral("Please Note..."));
 
-    button(f, QStringLiteral("Dialog"), "OKButton")->click();
-    QVERIFY(f.isVisible(QStringLiteral("Form212")));
-    QVERIFY(!f.isVisible(QStringLiteral("frmSplash")));
-    QVERIFY(!f.isVisible(QStringLiteral("Form1")));
-    QVERIFY(f.isVisible(QStringLiteral("Dialog"))); // never hidden
+    button(f, ScreenNames::Instructions, "OKButton")->click();
+    QVERIFY(f.isVisible(ScreenNames::ExamScreen2));
+    QVERIFY(!f.isVisible(ScreenNames::Splash));
+    QVERIFY(!f.isVisible(ScreenNames::MainWindow));
+    QVERIFY(f.isVisible(ScreenNames::Instructions)); // never hidden
     QCOMPARE(f.values().QuestionCounter, 1);
 
     // A second OK brings the running exam forward unchanged.
-    button(f, QStringLiteral("Form212"), "cmdNextQ")->click();
-    button(f, QStringLiteral("Dialog"), "OKButton")->click();
+    button(f, ScreenNames::ExamScreen2, "cmdNextQ")->click();
+    button(f, ScreenNames::Instructions, "OKButton")->click();
     QCOMPARE(f.values().QuestionCounter, 2);
-    QCOMPARE(f.screens().activeScreen()->name(), QStringLiteral("Form212"));
+    QCOMPARE(f.screens().activeScreen()->name(), ScreenNames::ExamScreen2);
 }
 
 void TestLaunch::cancelThenAgainReusesTheSplash()
 {
     ShellFixture f(3);
     chooseExam(f, 1);
-    auto *description = f.control<QPlainTextEdit>(QStringLiteral("frmSplash"), QStringLiteral("Text4"));
+    auto *description = f.control<QPlainTextEdit>(ScreenNames::Splash, QStringLiteral("Text4"));
     description->setPlainText(QStringLiteral("scrolled and marked"));
-    button(f, QStringLiteral("frmSplash"), "Command1")->click();
-    button(f, QStringLiteral("Dialog"), "CancelButton")->click();
-    QVERIFY(f.isVisible(QStringLiteral("Form1")));
-    QVERIFY(f.isVisible(QStringLiteral("Dialog")));
-    QVERIFY(!f.screens().find(QStringLiteral("Form211")));
+    button(f, ScreenNames::Splash, "Command1")->click();
+    button(f, ScreenNames::Instructions, "CancelButton")->click();
+    QVERIFY(f.isVisible(ScreenNames::MainWindow));
+    QVERIFY(f.isVisible(ScreenNames::Instructions));
+    QVERIFY(!f.screens().find(ScreenNames::ExamScreen1));
 
     f.prompts().textAnswers = {QStringLiteral("Second")};
     chooseExam(f, 3);
     QCOMPARE(f.prompts().asked.size(), 2); // the name is asked again
     QCOMPARE(f.values().CandidateName, QStringLiteral("Second"));
-    QVERIFY(f.isVisible(QStringLiteral("frmSplash")));
+    QVERIFY(f.isVisible(ScreenNames::Splash));
     QCOMPARE(description->toPlainText(), QStringLiteral("scrolled and marked")); // no new load
 
     // After a key closed it, the next showing loads it afresh.
     QTest::keyClick(description, Qt::Key_X);
     chooseExam(f, 3);
-    QCOMPARE(f.control<QPlainTextEdit>(QStringLiteral("frmSplash"), QStringLiteral("Text4"))->toPlainText(),
+    QCOMPARE(f.control<QPlainTextEdit>(ScreenNames::Splash, QStringLiteral("Text4"))->toPlainText(),
              QStringLiteral("A bank made by a test."));
 }
 
@@ -197,12 +198,12 @@ void TestLaunch::okWithStudySelectorDoesNothing()
 {
     ShellFixture f(3);
     chooseExam(f, 1);
-    button(f, QStringLiteral("frmSplash"), "Command1")->click();
-    button(f, QStringLiteral("Dialog"), "CancelButton")->click();
-    f.window(QStringLiteral("Form1"))->findChild<QAction *>(QStringLiteral("menuFileSubExam1"))->trigger();
+    button(f, ScreenNames::Splash, "Command1")->click();
+    button(f, ScreenNames::Instructions, "CancelButton")->click();
+    f.window(ScreenNames::MainWindow)->findChild<QAction *>(QStringLiteral("menuFileSubExam1"))->trigger();
     QCOMPARE(f.values().ExamSelector, 11);
-    button(f, QStringLiteral("Dialog"), "OKButton")->click();
-    QVERIFY(!f.screens().find(QStringLiteral("Form211")));
+    button(f, ScreenNames::Instructions, "OKButton")->click();
+    QVERIFY(!f.screens().find(ScreenNames::ExamScreen1));
     QCOMPARE(f.values().QuestionCounter, 0);
 }
 
@@ -210,28 +211,28 @@ void TestLaunch::enterAndEscapeLeaveTheDialog()
 {
     ShellFixture f(3);
     chooseExam(f, 1);
-    button(f, QStringLiteral("frmSplash"), "Command1")->click();
-    QWidget *dialog = f.window(QStringLiteral("Dialog"));
-    QPushButton *ok = button(f, QStringLiteral("Dialog"), "OKButton");
-    QPushButton *cancel = button(f, QStringLiteral("Dialog"), "CancelButton");
+    button(f, ScreenNames::Splash, "Command1")->click();
+    QWidget *dialog = f.window(ScreenNames::Instructions);
+    QPushButton *ok = button(f, ScreenNames::Instructions, "OKButton");
+    QPushButton *cancel = button(f, ScreenNames::Instructions, "CancelButton");
     QVERIFY(!ok->isDefault() && !ok->autoDefault() && !cancel->isDefault() && !cancel->autoDefault());
     for (QWidget *target : {dialog, static_cast<QWidget *>(ok), static_cast<QWidget *>(cancel)}) {
         for (Qt::Key key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter})
             QTest::keyClick(target, key);
     }
-    QVERIFY(f.isVisible(QStringLiteral("Dialog")));
-    QVERIFY(!f.screens().find(QStringLiteral("Form211")));
+    QVERIFY(f.isVisible(ScreenNames::Instructions));
+    QVERIFY(!f.screens().find(ScreenNames::ExamScreen1));
 }
 
 void TestLaunch::splashNeverWritesTheRecord()
 {
     ShellFixture f(3);
     chooseExam(f, 1);
-    auto *name = f.control<QLineEdit>(QStringLiteral("frmSplash"), QStringLiteral("Text1"));
+    auto *name = f.control<QLineEdit>(ScreenNames::Splash, QStringLiteral("Text1"));
     name->setText(QStringLiteral("pasted"));
-    button(f, QStringLiteral("frmSplash"), "Command1")->click();
-    button(f, QStringLiteral("Dialog"), "OKButton")->click();
-    f.window(QStringLiteral("Form211"))->close();
+    button(f, ScreenNames::Splash, "Command1")->click();
+    button(f, ScreenNames::Instructions, "OKButton")->click();
+    f.window(ScreenNames::ExamScreen1)->close();
 
     QString error;
     auto bank = BankConnection::open(BankConnection::Access::ReadOnly, &error, f.bank().path());
@@ -249,9 +250,9 @@ void TestLaunch::splashWithoutABank()
     QCOMPARE(f.prompts().asked.size(), 2);
     QVERIFY(f.prompts().asked.last().text.contains(QStringLiteral("was not found")));
     // No record came, so the fields show nothing rather than their columns' names.
-    QCOMPARE(f.control<QLineEdit>(QStringLiteral("frmSplash"), QStringLiteral("Text2"))->text(), QString());
-    button(f, QStringLiteral("frmSplash"), "Command1")->click();
-    QVERIFY(f.isVisible(QStringLiteral("Dialog")));
+    QCOMPARE(f.control<QLineEdit>(ScreenNames::Splash, QStringLiteral("Text2"))->text(), QString());
+    button(f, ScreenNames::Splash, "Command1")->click();
+    QVERIFY(f.isVisible(ScreenNames::Instructions));
 }
 
 QTEST_MAIN(TestLaunch)

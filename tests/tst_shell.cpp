@@ -7,8 +7,12 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProcess>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QtTest>
+
+#include <algorithm>
 
 namespace {
 
@@ -29,6 +33,29 @@ protected:
     void activate() override { ++activated; }
 };
 
+// The probes borrow names of the program's screens: the registry takes no others. Their shell
+// registers nothing else.
+constexpr ScreenName A = ScreenNames::HelpNavigation;
+constexpr ScreenName B = ScreenNames::HelpCertification;
+constexpr ScreenName Hidden = ScreenNames::HelpReadMe;
+
+struct ProbeShell
+{
+    ScriptedPrompts prompts;
+    Shell shell{prompts};
+
+    ProbeScreen *add(ScreenName name)
+    {
+        shell.screens().add(name, [name](ScreenContext &c) { return std::make_unique<ProbeScreen>(name, c); });
+        shell.screens().show(name);
+        return static_cast<ProbeScreen *>(shell.screens().find(name));
+    }
+    ScreenRegistry &screens() { return shell.screens(); }
+};
+
+// How the program is misused in a child run of this test, by the name of its row.
+const char *const MisuseVariable = "QUORVANE_SCREEN_MISUSE";
+
 } // namespace
 
 class TestShell final : public QObject
@@ -45,23 +72,24 @@ private slots:
     void programHidingTheLastScreenEndsTheRun();
     void lateActivationFromTheWindowManagerRunsNoActivate();
     void menusSetTheSelector();
+    void screenNames_data();
+    void screenNames();
+    void namesTheRegistryRefuses();
+    void misusedNameEndsTheRun_data();
+    void misusedNameEndsTheRun();
+    void misuseInAChildRun();
+    void missingControlFailsTheTest();
+    void cleanupTestCase();
 
 private:
-    ProbeScreen *addProbe(ShellFixture &f, const QString &name);
+    std::unique_ptr<ShellFixture> m_everyScreen; // one program in which each row shows its screen
 };
-
-ProbeScreen *TestShell::addProbe(ShellFixture &f, const QString &name)
-{
-    f.screens().add(name, [name](ScreenContext &c) { return std::make_unique<ProbeScreen>(name, c); });
-    f.screens().show(name);
-    return static_cast<ProbeScreen *>(f.screens().find(name));
-}
 
 void TestShell::mainWindowMenus()
 {
     ShellFixture f;
     f.shell().start();
-    auto *window = qobject_cast<QMainWindow *>(f.window(QStringLiteral("Form1")));
+    auto *window = qobject_cast<QMainWindow *>(f.window(ScreenNames::MainWindow));
     QVERIFY(window && window->isVisible());
     QCOMPARE(window->windowTitle(), QStringLiteral("Quorvane"));
     QVERIFY(window->windowState() & Qt::WindowMaximized);
@@ -103,7 +131,7 @@ void TestShell::exitQuestion()
     f.values().ExamSelector = 2;
     QSignalSpy ended(&f.screens(), &ScreenRegistry::ended);
     f.prompts().yesNoAnswers = {yes};
-    f.window(QStringLiteral("Form1"))->findChild<QAction *>(QStringLiteral("mnuFileSubExit"))->trigger();
+    f.window(ScreenNames::MainWindow)->findChild<QAction *>(QStringLiteral("mnuFileSubExit"))->trigger();
 
     QCOMPARE(f.prompts().asked.size(), 1);
     const ScriptedPrompts::Asked &asked = f.prompts().asked.first();
@@ -112,14 +140,14 @@ void TestShell::exitQuestion()
     QCOMPARE(asked.text, QStringLiteral("Do you really want to Quit?"));
     QCOMPARE(asked.icon, UserPrompts::Icon::Warning);
     QCOMPARE(ended.size(), yes ? 1 : 0);
-    QCOMPARE(f.isVisible(QStringLiteral("Form1")), !yes);
+    QCOMPARE(f.isVisible(ScreenNames::MainWindow), !yes);
     QCOMPARE(f.values().ExamSelector, 2);
 }
 
 void TestShell::lifecycleHooks()
 {
-    ShellFixture f;
-    ProbeScreen *probe = addProbe(f, QStringLiteral("Probe"));
+    ProbeShell f;
+    ProbeScreen *probe = f.add(A);
     QCOMPARE(probe->initialized, 1);
     QCOMPARE(probe->loaded, 1);
     QCOMPARE(probe->activated, 1);
@@ -142,9 +170,9 @@ void TestShell::lifecycleHooks()
 
 void TestShell::activateOnlyFromInsideTheProgram()
 {
-    ShellFixture f;
-    ProbeScreen *a = addProbe(f, QStringLiteral("A"));
-    ProbeScreen *b = addProbe(f, QStringLiteral("B"));
+    ProbeShell f;
+    ProbeScreen *a = f.add(A);
+    ProbeScreen *b = f.add(B);
     QCOMPARE(a->activated, 1);
     QCOMPARE(b->activated, 1);
 
@@ -157,17 +185,17 @@ void TestShell::activateOnlyFromInsideTheProgram()
     QApplication::sendEvent(a->window(), &activate);
     QCOMPARE(a->activated, 2);
     // Show on the screen that is already active activates nothing new.
-    f.screens().show(QStringLiteral("A"));
+    f.screens().show(A);
     QCOMPARE(a->activated, 2);
 }
 
 void TestShell::closeBoxUnloadsAndLastVisibleEndsTheRun()
 {
-    ShellFixture f;
+    ProbeShell f;
     QSignalSpy ended(&f.screens(), &ScreenRegistry::ended);
-    ProbeScreen *a = addProbe(f, QStringLiteral("A"));
-    ProbeScreen *b = addProbe(f, QStringLiteral("B"));
-    ProbeScreen *hidden = addProbe(f, QStringLiteral("Hidden"));
+    ProbeScreen *a = f.add(A);
+    ProbeScreen *b = f.add(B);
+    ProbeScreen *hidden = f.add(Hidden);
     f.screens().hide(hidden->name());
 
     QVERIFY(!a->window()->close()); // the registry, not the toolkit, takes the window away
@@ -183,28 +211,28 @@ void TestShell::programHidingTheLastScreenEndsTheRun()
     ShellFixture f(3);
     QSignalSpy ended(&f.screens(), &ScreenRegistry::ended);
     f.shell().start();
-    f.window(QStringLiteral("Form1"))->findChild<QAction *>(QStringLiteral("mnuExamsub1"))->trigger();
-    f.window(QStringLiteral("Form1"))->close();
+    f.window(ScreenNames::MainWindow)->findChild<QAction *>(QStringLiteral("mnuExamsub1"))->trigger();
+    f.window(ScreenNames::MainWindow)->close();
     QCoreApplication::processEvents();
     QCOMPARE(ended.size(), 0); // the splash is still on the screen
 
     // A handler may hide its screen before it shows the next: the run goes on.
-    f.screens().hide(QStringLiteral("frmSplash"));
-    f.screens().show(QStringLiteral("frmSplash"));
+    f.screens().hide(ScreenNames::Splash);
+    f.screens().show(ScreenNames::Splash);
     QCoreApplication::processEvents();
     QCOMPARE(ended.size(), 0);
 
     // A key closes the splash, the last screen on show: the run ends with the handler.
-    QTest::keyClick(f.window(QStringLiteral("frmSplash")), Qt::Key_Q);
+    QTest::keyClick(f.window(ScreenNames::Splash), Qt::Key_Q);
     QCoreApplication::processEvents();
     QCOMPARE(ended.size(), 1);
 }
 
 void TestShell::lateActivationFromTheWindowManagerRunsNoActivate()
 {
-    ShellFixture f;
-    ProbeScreen *a = addProbe(f, QStringLiteral("A"));
-    ProbeScreen *b = addProbe(f, QStringLiteral("B"));
+    ProbeShell f;
+    ProbeScreen *a = f.add(A);
+    ProbeScreen *b = f.add(B);
     QCOMPARE(b->activated, 1);
 
     // The window manager reports A active on its way to B, then B: one Show, one Activate.
@@ -219,8 +247,8 @@ void TestShell::lateActivationFromTheWindowManagerRunsNoActivate()
     QApplication::sendEvent(a->window(), &activate);
     QCOMPARE(a->activated, 2);
     // A screen hidden before the window manager caught up awaits nothing any more.
-    f.screens().show(QStringLiteral("B"));
-    f.screens().hide(QStringLiteral("B"));
+    f.screens().show(B);
+    f.screens().hide(B);
     QApplication::sendEvent(a->window(), &activate);
     QCOMPARE(a->activated, 3);
 }
@@ -229,16 +257,140 @@ void TestShell::menusSetTheSelector()
 {
     ShellFixture f;
     f.shell().start();
-    QWidget *main = f.window(QStringLiteral("Form1"));
+    QWidget *main = f.window(ScreenNames::MainWindow);
     main->findChild<QAction *>(QStringLiteral("menuFileSubExam2"))->trigger();
     QCOMPARE(f.values().ExamSelector, 22);
-    QVERIFY(f.isVisible(QStringLiteral("Form12")));
-    QVERIFY(!f.isVisible(QStringLiteral("Form1")));
+    QVERIFY(f.isVisible(ScreenNames::StudyReview2));
+    QVERIFY(!f.isVisible(ScreenNames::MainWindow));
 
     f.prompts().textAnswers = {QStringLiteral("Ada")};
     main->findChild<QAction *>(QStringLiteral("mnuExamsub3"))->trigger();
     QCOMPARE(f.values().ExamSelector, 3);
     QCOMPARE(f.values().CandidateName, QStringLiteral("Ada"));
+}
+
+void TestShell::screenNames_data()
+{
+    QTest::addColumn<ScreenName>("name");
+    QTest::addColumn<QString>("text");
+    const QList<QPair<ScreenName, const char *>> names = {
+        {ScreenNames::MainWindow, "Form1"},         {ScreenNames::Splash, "frmSplash"},
+        {ScreenNames::Instructions, "Dialog"},      {ScreenNames::ExamScreen1, "Form211"},
+        {ScreenNames::ExamScreen2, "Form212"},      {ScreenNames::ExamScreen3, "Form213"},
+        {ScreenNames::AnswerView1, "Form5"},        {ScreenNames::AnswerView2, "Form6"},
+        {ScreenNames::AnswerView3, "Form7"},        {ScreenNames::AnswerViewExhibit, "Form2"},
+        {ScreenNames::QuestionExhibit, "Form2C"},   {ScreenNames::ScoreSheet, "Form3"},
+        {ScreenNames::MissedReview1, "Form41"},     {ScreenNames::MissedReview2, "Form42"},
+        {ScreenNames::MissedReview3, "Form43"},     {ScreenNames::StudyReview1, "Form11"},
+        {ScreenNames::StudyReview2, "Form12"},      {ScreenNames::StudyReview3, "Form13"},
+        {ScreenNames::HelpNavigation, "Form31"},    {ScreenNames::HelpCertification, "Form32"},
+        {ScreenNames::HelpReadMe, "Form33"},        {ScreenNames::HelpOrdering, "Form34"},
+        {ScreenNames::About, "frmAbout"},
+    };
+    for (const auto &[name, text] : names)
+        QTest::newRow(text) << name << QString::fromLatin1(text);
+}
+
+// Each screen is registered once, under its name, and its window carries that name.
+void TestShell::screenNames()
+{
+    QFETCH(ScreenName, name);
+    QFETCH(QString, text);
+    QCOMPARE(name.text(), text);
+    QCOMPARE(std::count(ScreenNames::All.begin(), ScreenNames::All.end(), name), 1);
+
+    if (!m_everyScreen)
+        m_everyScreen = std::make_unique<ShellFixture>(2);
+    ShellFixture &f = *m_everyScreen;
+    QVERIFY2(f.isValid(), qPrintable(f.bank().error()));
+    QCOMPARE(f.screens().lookupProblem(name), QString());
+    f.screens().show(name);
+    Screen *screen = f.screens().find(name);
+    QVERIFY(screen);
+    QCOMPARE(screen->name(), name);
+    QCOMPARE(screen->objectName(), text);
+    if (screen->isLoaded())
+        QCOMPARE(screen->window()->objectName(), text);
+}
+
+void TestShell::namesTheRegistryRefuses()
+{
+    ProbeShell f;
+    f.add(A);
+    QCOMPARE(f.screens().registrationProblem(A), QStringLiteral("The screen %1 is registered twice.").arg(A.text()));
+    QCOMPARE(f.screens().registrationProblem(B), QString());
+    QCOMPARE(f.screens().lookupProblem(A), QString());
+    QCOMPARE(f.screens().lookupProblem(B), QStringLiteral("No screen is registered as %1.").arg(B.text()));
+}
+
+void TestShell::misusedNameEndsTheRun_data()
+{
+    QTest::addColumn<QString>("message");
+    const QString unregistered = QStringLiteral("No screen is registered as %1.").arg(B.text());
+    QTest::newRow("registered twice") << QStringLiteral("The screen %1 is registered twice.").arg(A.text());
+    QTest::newRow("shown unregistered") << unregistered;
+    QTest::newRow("hidden unregistered") << unregistered;
+    QTest::newRow("found unregistered") << unregistered;
+    QTest::newRow("made under another name")
+        << QStringLiteral("The screen registered as %1 calls itself %2.").arg(A.text(), B.text());
+}
+
+// A misused name ends the run with its reason in every build, not only where assertions are on.
+void TestShell::misusedNameEndsTheRun()
+{
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(MisuseVariable), QString::fromLatin1(QTest::currentDataTag()));
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("-nocrashhandler"), QStringLiteral("misuseInAChildRun")});
+    QVERIFY(child.waitForFinished(30000));
+    const QByteArray output = child.readAll();
+    QVERIFY2(child.exitStatus() == QProcess::CrashExit || child.exitCode() != 0, output.constData());
+    QFETCH(QString, message);
+    QVERIFY2(output.contains(message.toUtf8()), output.constData());
+    QVERIFY2(!output.contains("still running"), output.constData());
+}
+
+void TestShell::misuseInAChildRun()
+{
+    const QByteArray misuse = qgetenv(MisuseVariable);
+    if (misuse.isEmpty())
+        QSKIP("runs as a part of misusedNameEndsTheRun");
+    ProbeShell f;
+    if (misuse == "made under another name") {
+        f.screens().add(A, [](ScreenContext &c) { return std::make_unique<ProbeScreen>(B, c); });
+        f.screens().show(A);
+    } else {
+        f.add(A);
+        if (misuse == "registered twice")
+            f.screens().add(A, [](ScreenContext &c) { return std::make_unique<ProbeScreen>(A, c); });
+        else if (misuse == "shown unregistered")
+            f.screens().show(B);
+        else if (misuse == "hidden unregistered")
+            f.screens().hide(B);
+        else if (misuse == "found unregistered")
+            f.screens().find(B);
+    }
+    qInfo("still running");
+}
+
+void TestShell::missingControlFailsTheTest()
+{
+    ShellFixture f(2);
+    f.shell().start();
+    QEXPECT_FAIL("", "the main window has no such button", Continue);
+    QPushButton *missing = f.control<QPushButton>(ScreenNames::MainWindow, QStringLiteral("cmdNowhere"));
+    // The test goes on with a stand-in that is on no screen.
+    QVERIFY(missing);
+    QVERIFY(!missing->window()->isVisible());
+    missing->click();
+    QVERIFY(f.isVisible(ScreenNames::MainWindow));
+}
+
+void TestShell::cleanupTestCase()
+{
+    m_everyScreen.reset();
 }
 
 QTEST_MAIN(TestShell)

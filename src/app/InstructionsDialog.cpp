@@ -11,7 +11,7 @@
 #include <QPushButton>
 
 InstructionsDialog::InstructionsDialog(ScreenContext &context)
-    : Screen(QStringLiteral("Dialog"), context)
+    : Screen(ScreenNames::Instructions, context)
 {
 }
 
@@ -48,14 +48,15 @@ void InstructionsDialog::ok()
     const ExamEntry *exam = ExamCatalogue::find(values().ExamSelector);
     if (!exam || exam->exam != values().ExamSelector)
         return;
-    screens().show(exam->examScreen);
-    if (Screen *started = screens().find(exam->examScreen); !started || !started->isVisible())
+    const ScreenName examScreen = ExamScreenNames::of(exam->exam).examScreen;
+    screens().show(examScreen);
+    if (Screen *started = screens().find(examScreen); !started || !started->isVisible())
         return; // the exam could not start and has said why; the candidate stays where they were
-    screens().hide(QStringLiteral("frmSplash"));
-    screens().hide(QStringLiteral("Form1"));
+    screens().hide(ScreenNames::Splash);
+    screens().hide(ScreenNames::MainWindow);
 }
 
 void InstructionsDialog::cancel()
 {
-    screens().show(QStringLiteral("Form1"));
+    screens().show(ScreenNames::MainWindow);
 }

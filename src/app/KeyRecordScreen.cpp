@@ -32,7 +32,7 @@ const char *const AnswerBoxNames[4] = {"text2(1)", "text2(2)", "text2(4)", "text
 
 } // namespace
 
-KeyRecordScreen::KeyRecordScreen(const QString &name, const ExamEntry &exam, const Setup &setup,
+KeyRecordScreen::KeyRecordScreen(ScreenName name, const ExamEntry &exam, const Setup &setup,
                                  ScreenContext &context)
     : Screen(name, context), m_exam(exam), m_setup(setup)
 {

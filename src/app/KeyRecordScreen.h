@@ -25,10 +25,10 @@ public:
     struct Setup {
         QString caption;
         QColor background;
-        QString viewer; // the exhibit viewer its exhibit button opens
+        ScreenName viewer; // the exhibit viewer its exhibit button opens
     };
 
-    KeyRecordScreen(const QString &name, const ExamEntry &exam, const Setup &setup, ScreenContext &context);
+    KeyRecordScreen(ScreenName name, const ExamEntry &exam, const Setup &setup, ScreenContext &context);
 
     RecordView *recordView() const { return m_view; }
     ScreenClock *clock() const { return m_clock; }

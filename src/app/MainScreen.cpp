@@ -12,7 +12,7 @@
 #include <QMenuBar>
 
 MainScreen::MainScreen(ScreenContext &context)
-    : Screen(QStringLiteral("Form1"), context)
+    : Screen(ScreenNames::MainWindow, context)
 {
 }
 
@@ -41,12 +41,12 @@ QWidget *MainScreen::buildWindow()
 
     QMenu *help = bar->addMenu(tr("&Help"));
     help->setObjectName(QStringLiteral("mnuHelp"));
-    const auto showHelp = [this](const char *screen) { return [this, screen] { screens().show(QString::fromLatin1(screen)); }; };
-    addItem(help, "mnuHelpsubNavigate", tr("&Navigation"), showHelp("Form31"));
-    addItem(help, "mnuHelpSubCer", tr("&Certification"), showHelp("Form32"));
-    addItem(help, "mnuhelpsubmnureadme", tr("&Read Me"), showHelp("Form33"));
-    addItem(help, "mnuhelpsubmnuorder", tr("&Ordering"), showHelp("Form34"));
-    addItem(help, "mnuHelpsubCertification", tr("&About "), showHelp("frmAbout"));
+    const auto showHelp = [this](ScreenName screen) { return [this, screen] { screens().show(screen); }; };
+    addItem(help, "mnuHelpsubNavigate", tr("&Navigation"), showHelp(ScreenNames::HelpNavigation));
+    addItem(help, "mnuHelpSubCer", tr("&Certification"), showHelp(ScreenNames::HelpCertification));
+    addItem(help, "mnuhelpsubmnureadme", tr("&Read Me"), showHelp(ScreenNames::HelpReadMe));
+    addItem(help, "mnuhelpsubmnuorder", tr("&Ordering"), showHelp(ScreenNames::HelpOrdering));
+    addItem(help, "mnuHelpsubCertification", tr("&About "), showHelp(ScreenNames::About));
     return window;
 }
 
@@ -63,13 +63,13 @@ void MainScreen::startExam(int exam)
     const std::optional<QString> name =
         prompts().askText(window(), tr("Type_Name"), tr("Please Type your Name"), tr("Name1"));
     values().CandidateName = name.value_or(QString());
-    screens().show(QStringLiteral("frmSplash"));
+    screens().show(ScreenNames::Splash);
 }
 
 void MainScreen::openStudyReview(int selector)
 {
     values().ExamSelector = selector;
-    screens().show(ExamCatalogue::find(selector)->studyReview);
+    screens().show(ExamScreenNames::of(ExamCatalogue::find(selector)->exam).studyReview);
     screens().hide(name());
 }
 

@@ -1,9 +1,9 @@
 #include "Screen.h"
 
-Screen::Screen(const QString &name, ScreenContext &context)
-    : m_context(context)
+Screen::Screen(ScreenName name, ScreenContext &context)
+    : m_name(name), m_context(context)
 {
-    setObjectName(name);
+    setObjectName(name.text());
 }
 
 Screen::~Screen()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ScreenContext.h"
+#include "ScreenNames.h"
 
 #include <QObject>
 #include <QPointer>
@@ -20,10 +21,10 @@ class Screen : public QObject
     Q_DISABLE_COPY_MOVE(Screen)
 
 public:
-    Screen(const QString &name, ScreenContext &context);
+    Screen(ScreenName name, ScreenContext &context);
     ~Screen() override;
 
-    QString name() const { return objectName(); }
+    ScreenName name() const { return m_name; }
     QWidget *window() const { return m_window; }
     bool isLoaded() const { return m_window != nullptr; }
     bool isVisible() const { return m_window && m_window->isVisible(); }
@@ -53,6 +54,7 @@ protected:
 private:
     friend class ScreenRegistry;
 
+    const ScreenName m_name;
     ScreenContext &m_context;
     QPointer<QWidget> m_window;
     bool m_initialized = false;

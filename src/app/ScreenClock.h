@@ -45,6 +45,6 @@ private:
     QPointer<QLabel> m_label;
     ProgramValues &m_values;
     QTimer *m_timer;
-    // Wider than the screens' original 16-bit count, so a clock open for days still counts.
+    // 64 bits never wrap: a clock left open for days still counts on.
     qint64 m_elapsed = 0;
 };

@@ -15,25 +15,45 @@ ScreenRegistry::~ScreenRegistry()
     qDeleteAll(m_screens);
 }
 
-void ScreenRegistry::add(const QString &name, Factory factory)
+void ScreenRegistry::add(ScreenName name, Factory factory)
 {
+    if (const QString problem = registrationProblem(name); !problem.isEmpty())
+        qFatal("%s", qPrintable(problem));
     m_factories.insert(name, std::move(factory));
 }
 
-Screen *ScreenRegistry::find(const QString &name) const
+QString ScreenRegistry::registrationProblem(ScreenName name) const
 {
+    return m_factories.contains(name) ? QStringLiteral("The screen %1 is registered twice.").arg(name.text()) : QString();
+}
+
+QString ScreenRegistry::lookupProblem(ScreenName name) const
+{
+    return m_factories.contains(name) ? QString() : QStringLiteral("No screen is registered as %1.").arg(name.text());
+}
+
+void ScreenRegistry::requireRegistered(ScreenName name) const
+{
+    if (const QString problem = lookupProblem(name); !problem.isEmpty())
+        qFatal("%s", qPrintable(problem));
+}
+
+Screen *ScreenRegistry::find(ScreenName name) const
+{
+    requireRegistered(name);
     return m_screens.value(name);
 }
 
-Screen *ScreenRegistry::instance(const QString &name)
+Screen *ScreenRegistry::instance(ScreenName name)
 {
+    requireRegistered(name);
     if (Screen *screen = m_screens.value(name))
         return screen;
-    const Factory factory = m_factories.value(name);
-    Q_ASSERT_X(factory && m_context, "ScreenRegistry::show", "unknown screen or no context");
-    if (!factory || !m_context)
-        return nullptr;
-    Screen *screen = factory(*m_context).release();
+    if (!m_context)
+        qFatal("The screen %s is shown before the screens have their context.", name.latin1());
+    Screen *screen = m_factories.value(name)(*m_context).release();
+    if (screen->name() != name)
+        qFatal("The screen registered as %s calls itself %s.", name.latin1(), screen->name().latin1());
     m_screens.insert(name, screen);
     return screen;
 }
@@ -41,19 +61,18 @@ Screen *ScreenRegistry::instance(const QString &name)
 void ScreenRegistry::load(Screen *screen)
 {
     QWidget *window = screen->buildWindow();
-    window->setObjectName(screen->name());
+    window->setObjectName(screen->name().text());
     window->installEventFilter(this);
     screen->m_window = window;
     screen->load();
 }
 
-void ScreenRegistry::show(const QString &name)
+void ScreenRegistry::show(ScreenName name)
 {
+    requireRegistered(name);
     if (m_ended)
         return;
     Screen *screen = instance(name);
-    if (!screen)
-        return;
     if (!screen->m_initialized) {
         screen->m_initialized = true;
         screen->initialize();
@@ -92,7 +111,7 @@ void ScreenRegistry::forget(Screen *screen)
     checkSoonForVisibleScreens();
 }
 
-void ScreenRegistry::hide(const QString &name)
+void ScreenRegistry::hide(ScreenName name)
 {
     Screen *screen = find(name);
     if (!screen || !screen->isLoaded())
@@ -101,7 +120,7 @@ void ScreenRegistry::hide(const QString &name)
     forget(screen);
 }
 
-void ScreenRegistry::unload(const QString &name)
+void ScreenRegistry::unload(ScreenName name)
 {
     Screen *screen = find(name);
     if (!screen || !screen->isLoaded())

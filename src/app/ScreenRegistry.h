@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ScreenContext.h"
+#include "ScreenNames.h"
 
 #include <QHash>
 #include <QObject>
@@ -13,6 +14,9 @@ class Screen;
 
 // The program's fixed set of screens, each created on its first Show and kept for the run.
 // Show, Hide, Unload and End are the only ways the screens move the candidate on.
+// A name registered twice, or used without being registered, is a mistake in the program
+// itself with no way on for the candidate: it ends the run at once, with the reason, in every
+// build. The problem functions say the same without ending anything.
 class ScreenRegistry final : public QObject
 {
     Q_OBJECT
@@ -25,16 +29,23 @@ public:
     ~ScreenRegistry() override;
 
     void setContext(ScreenContext *context) { m_context = context; }
-    void add(const QString &name, Factory factory);
+    // The factory's screen must carry this name.
+    void add(ScreenName name, Factory factory);
+
+    // Why `name` cannot be registered (it already is); empty when it can.
+    QString registrationProblem(ScreenName name) const;
+    // Why `name` cannot be shown, hidden, unloaded or found (nothing is registered under it);
+    // empty when it can.
+    QString lookupProblem(ScreenName name) const;
 
     // The screen if it was ever shown; null before that.
-    Screen *find(const QString &name) const;
+    Screen *find(ScreenName name) const;
     template<typename T>
-    T *find(const QString &name) const { return qobject_cast<T *>(find(name)); }
+    T *find(ScreenName name) const { return qobject_cast<T *>(find(name)); }
 
-    void show(const QString &name);
-    void hide(const QString &name);
-    void unload(const QString &name);
+    void show(ScreenName name);
+    void hide(ScreenName name);
+    void unload(ScreenName name);
     void end();
 
     bool hasEnded() const { return m_ended; }
@@ -48,7 +59,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    Screen *instance(const QString &name);
+    void requireRegistered(ScreenName name) const;
+    Screen *instance(ScreenName name);
     Screen *screenOf(QObject *window) const;
     void load(Screen *screen);
     void makeActive(Screen *screen);
@@ -60,8 +72,8 @@ private:
     void endIfNoneVisible();
 
     ScreenContext *m_context = nullptr;
-    QHash<QString, Factory> m_factories;
-    QHash<QString, Screen *> m_screens; // owned; never released before the registry
+    QHash<ScreenName, Factory> m_factories;
+    QHash<ScreenName, Screen *> m_screens; // owned; never released before the registry
     Screen *m_active = nullptr; // screens live as long as the registry
     // The screen last shown, until the window system reports it active: activations of other
     // windows that arrive meanwhile are the window manager catching up, not the candidate.

@@ -32,5 +32,5 @@ Shell::~Shell()
 
 void Shell::start()
 {
-    m_screens.show(QStringLiteral("Form1"));
+    m_screens.show(ScreenNames::MainWindow);
 }

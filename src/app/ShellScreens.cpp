@@ -7,7 +7,7 @@
 
 void registerShellScreens(ScreenRegistry &screens)
 {
-    screens.add(QStringLiteral("Form1"), [](ScreenContext &c) { return std::make_unique<MainScreen>(c); });
-    screens.add(QStringLiteral("frmSplash"), [](ScreenContext &c) { return std::make_unique<SplashScreen>(c); });
-    screens.add(QStringLiteral("Dialog"), [](ScreenContext &c) { return std::make_unique<InstructionsDialog>(c); });
+    screens.add(ScreenNames::MainWindow, [](ScreenContext &c) { return std::make_unique<MainScreen>(c); });
+    screens.add(ScreenNames::Splash, [](ScreenContext &c) { return std::make_unique<SplashScreen>(c); });
+    screens.add(ScreenNames::Instructions, [](ScreenContext &c) { return std::make_unique<InstructionsDialog>(c); });
 }

@@ -52,7 +52,7 @@ QPlainTextEdit *textField(QWidget *parent, const char *name, int top)
 } // namespace
 
 SplashScreen::SplashScreen(ScreenContext &context)
-    : Screen(QStringLiteral("frmSplash"), context)
+    : Screen(ScreenNames::Splash, context)
 {
 }
 
@@ -154,7 +154,7 @@ void SplashScreen::unloading()
 
 void SplashScreen::next()
 {
-    screens().show(QStringLiteral("Dialog"));
+    screens().show(ScreenNames::Instructions);
     screens().hide(name());
 }
 

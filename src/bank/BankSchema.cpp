@@ -3,15 +3,6 @@
 #include "BankConnection.h"
 #include "ExamCatalogue.h"
 
-QStringList BankSchema::questionFields()
-{
-    return {QStringLiteral("ID"), QStringLiteral("question"), QStringLiteral("answer1"),
-            QStringLiteral("answer2"), QStringLiteral("answer3"), QStringLiteral("answer4"),
-            QStringLiteral("correctanswer1"), QStringLiteral("correctanswer2"),
-            QStringLiteral("correctanswer3"), QStringLiteral("correctanswer4"),
-            QStringLiteral("explanation"), QStringLiteral("diagram1")};
-}
-
 QStringList BankSchema::markFields()
 {
     return {QStringLiteral("correctanswer1"), QStringLiteral("correctanswer2"),

@@ -15,7 +15,6 @@ public:
     static constexpr int TotalQuestions = 58;
 
     static QString testInformationTable() { return QStringLiteral("Test Information"); }
-    static QStringList questionFields();
     static QStringList markFields();
     static QStringList testInformationFields();
     // The table name quoted for the engine.

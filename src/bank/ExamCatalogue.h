@@ -4,17 +4,13 @@
 
 #include <array>
 
-// Everything that differs between the three exams: tables and the names of their screens.
+// What differs between the three exams in the bank: their selectors and tables.
 struct ExamEntry final
 {
     int exam;               // 1, 2, 3: the exam selector while the exam runs
     int studySelector;      // 11, 22, 33: the selector while its study review is open
     QString responseTable;  // the candidate's ticks
     QString keyTable;       // the correct answers; never written
-    QString examScreen;
-    QString answerView;
-    QString missedReview;
-    QString studyReview;
 };
 
 class ExamCatalogue final

@@ -10,15 +10,17 @@
 
 namespace {
 
-QString captionOf(int exam)
+// The first answer view has a caption of its own; the others are captioned with their name.
+QString captionOf(const ExamEntry &exam)
 {
-    return exam == 1 ? QStringLiteral("Review Answer") : QStringLiteral("Form%1").arg(exam + 4);
+    return exam.exam == 1 ? QStringLiteral("Review Answer") : ExamScreenNames::of(exam.exam).answerView.text();
 }
 
 } // namespace
 
 AnswerView::AnswerView(const ExamEntry &exam, ScreenContext &context)
-    : KeyRecordScreen(exam.answerView, exam, {captionOf(exam.exam), Look::LightGrey, QStringLiteral("Form2")}, context)
+    : KeyRecordScreen(ExamScreenNames::of(exam.exam).answerView, exam,
+                      {captionOf(exam), Look::LightGrey, ScreenNames::AnswerViewExhibit}, context)
 {
 }
 
@@ -70,7 +72,7 @@ bool AnswerView::positionOnQuestion()
 
 void AnswerView::returnToExam()
 {
-    screens().show(exam().examScreen);
+    screens().show(ExamScreenNames::of(exam().exam).examScreen);
 }
 
 bool AnswerView::closeRequested()

@@ -1,6 +1,6 @@
 #include "ExamScreen.h"
 
-#include "ScreenClock.h"
+#include "app/ScreenClock.h"
 
 #include "app/ClickableLabel.h"
 #include "app/Look.h"
@@ -60,7 +60,7 @@ QPushButton *button(QWidget *parent, const char *name, const QString &caption, c
 } // namespace
 
 ExamScreen::ExamScreen(const ExamEntry &exam, ScreenContext &context)
-    : Screen(exam.examScreen, context), m_exam(exam)
+    : Screen(ExamScreenNames::of(exam.exam).examScreen, context), m_exam(exam)
 {
 }
 
@@ -273,7 +273,7 @@ void ExamScreen::endExam()
     }
     if (m_view->hasCurrent())
         m_view->moveLast();
-    screens().show(QStringLiteral("Form3"));
+    screens().show(ScreenNames::ScoreSheet);
     screens().hide(name());
     m_clock->stop();
 }
@@ -281,7 +281,7 @@ void ExamScreen::endExam()
 void ExamScreen::showAnswer()
 {
     screens().hide(name());
-    screens().show(m_exam.answerView);
+    screens().show(ExamScreenNames::of(m_exam.exam).answerView);
 }
 
 void ExamScreen::showExhibit()
@@ -289,7 +289,7 @@ void ExamScreen::showExhibit()
     values().ExhibitPath = m_view->text(QStringLiteral("diagram1"));
     if (!ExhibitButton::hasExhibit(values().ExhibitPath))
         return;
-    screens().show(QStringLiteral("Form2C"));
+    screens().show(ScreenNames::QuestionExhibit);
     screens().hide(name());
 }
 

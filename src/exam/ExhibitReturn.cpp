@@ -10,21 +10,22 @@ int routeExhibitReturn(ScreenContext &context, bool fromAnswerView)
 {
     const ProgramValues &values = context.values;
     int shown = 0;
-    const auto show = [&](const QString &screen) {
+    const auto show = [&](ScreenName screen) {
         context.screens.show(screen);
         ++shown;
     };
     for (const ExamEntry &exam : ExamCatalogue::all()) {
+        const ExamScreenNames &names = ExamScreenNames::of(exam.exam);
         if (values.ExamSelector == exam.exam)
-            show(fromAnswerView ? exam.answerView : exam.examScreen);
+            show(fromAnswerView ? names.answerView : names.examScreen);
     }
     for (const ExamEntry &exam : ExamCatalogue::all()) {
         if (values.ExamSelector == exam.studySelector)
-            show(exam.studyReview);
+            show(ExamScreenNames::of(exam.exam).studyReview);
     }
     for (const ExamEntry &exam : ExamCatalogue::all()) {
         if (values.AnswersReviewSelector == exam.exam)
-            show(exam.missedReview);
+            show(ExamScreenNames::of(exam.exam).missedReview);
     }
     return shown;
 }

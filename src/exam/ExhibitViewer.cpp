@@ -20,7 +20,7 @@ struct ViewerLook
 ViewerLook lookOf(ExhibitViewer::Kind kind)
 {
     if (kind == ExhibitViewer::Kind::FromAnswerView)
-        return {QStringLiteral("Form2"), QRect(840, 0, 10935, 7335)};
+        return {ExhibitViewer::nameOf(kind).text(), QRect(840, 0, 10935, 7335)}; // captioned with its name
     return {QStringLiteral("Image"), QRect(480, 120, 10935, 7575)};
 }
 
@@ -31,9 +31,9 @@ ExhibitViewer::ExhibitViewer(Kind kind, ScreenContext &context)
 {
 }
 
-QString ExhibitViewer::nameOf(Kind kind)
+ScreenName ExhibitViewer::nameOf(Kind kind)
 {
-    return kind == Kind::FromAnswerView ? QStringLiteral("Form2") : QStringLiteral("Form2C");
+    return kind == Kind::FromAnswerView ? ScreenNames::AnswerViewExhibit : ScreenNames::QuestionExhibit;
 }
 
 QWidget *ExhibitViewer::buildWindow()
@@ -69,7 +69,7 @@ void ExhibitViewer::returnToOpener()
         return;
     ScreenContext context{values(), screens(), prompts()};
     if (routeExhibitReturn(context, m_kind == Kind::FromAnswerView) == 0)
-        screens().show(QStringLiteral("Form1")); // no selector names an opener: never leave the candidate without a window
+        screens().show(ScreenNames::MainWindow); // no selector names an opener: never leave the candidate without a window
     screens().hide(name());
     screens().unload(name());
 }

@@ -19,7 +19,7 @@ public:
     void returnToOpener();
     ExhibitPicture *picture() const { return m_picture; }
 
-    static QString nameOf(Kind kind);
+    static ScreenName nameOf(Kind kind);
 
 protected:
     QWidget *buildWindow() override;

@@ -32,7 +32,7 @@ QFrame *line(QWidget *parent, const QColor &colour, int top, int thickness)
 } // namespace
 
 AboutScreen::AboutScreen(const InfoServices &services, ScreenContext &context)
-    : Screen(QStringLiteral("frmAbout"), context), m_services(services)
+    : Screen(ScreenNames::About, context), m_services(services)
 {
 }
 

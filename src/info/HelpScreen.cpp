@@ -48,18 +48,18 @@ QPlainTextEdit *textBox(QWidget *parent, const HelpScreen::Page &page, const QSt
 } // namespace
 
 HelpScreen::HelpScreen(const Page &page, const InfoServices &services, ScreenContext &context)
-    : Screen(QString::fromLatin1(page.name), context), m_page(page), m_services(services)
+    : Screen(page.name, context), m_page(page), m_services(services)
 {
 }
 
 const QList<HelpScreen::Page> &HelpScreen::pages()
 {
     static const QList<Page> all = {
-        {"Form31", "Navigation", "Text1", "navigation.txt", 9.75, true, true, 6375, "&Return", "HyperLink1", false},
-        {"Form32", "Certification..", "Text1", "certification.txt", 9.75, true, true, 7125, "&Return", "HyperLink1",
+        {ScreenNames::HelpNavigation, "Navigation", "Text1", "navigation.txt", 9.75, true, true, 6375, "&Return", "HyperLink1", false},
+        {ScreenNames::HelpCertification, "Certification..", "Text1", "certification.txt", 9.75, true, true, 7125, "&Return", "HyperLink1",
          false},
-        {"Form33", "Read Me", "Text1", "readme.txt", 8.25, false, true, 5325, "Return", "HyperLink1", false},
-        {"Form34", "Ordering", "Text2", "ordering.txt", 8.25, false, false, 2925, "Return", "HyperLink3", true},
+        {ScreenNames::HelpReadMe, "Read Me", "Text1", "readme.txt", 8.25, false, true, 5325, "Return", "HyperLink1", false},
+        {ScreenNames::HelpOrdering, "Ordering", "Text2", "ordering.txt", 8.25, false, false, 2925, "Return", "HyperLink3", true},
     };
     return all;
 }
@@ -120,7 +120,7 @@ bool HelpScreen::eventFilter(QObject *watched, QEvent *event)
 void HelpScreen::returnToMain()
 {
     screens().hide(name());
-    screens().show(QStringLiteral("Form1"));
+    screens().show(ScreenNames::MainWindow);
 }
 
 void HelpScreen::openLink(const QUrl &target)

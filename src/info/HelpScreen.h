@@ -14,7 +14,7 @@ class HelpScreen final : public Screen
 
 public:
     struct Page {
-        const char *name;
+        ScreenName name;
         const char *caption;
         const char *textBox;
         const char *resource; // under :/info/

@@ -13,9 +13,9 @@ void registerInfoScreens(ScreenRegistry &screens)
 void registerInfoScreens(ScreenRegistry &screens, const InfoServices &services)
 {
     for (const HelpScreen::Page &page : HelpScreen::pages()) {
-        screens.add(QString::fromLatin1(page.name),
+        screens.add(page.name,
                     [page, services](ScreenContext &c) { return std::make_unique<HelpScreen>(page, services, c); });
     }
-    screens.add(QStringLiteral("frmAbout"),
+    screens.add(ScreenNames::About,
                 [services](ScreenContext &c) { return std::make_unique<AboutScreen>(services, c); });
 }

@@ -78,7 +78,7 @@ QPushButton *columnButton(QWidget *parent, const char *name, const QString &capt
 } // namespace
 
 MissedReview::MissedReview(const ExamEntry &exam, ScreenContext &context)
-    : Screen(exam.missedReview, context), m_exam(exam)
+    : Screen(ExamScreenNames::of(exam.exam).missedReview, context), m_exam(exam)
 {
 }
 
@@ -236,7 +236,7 @@ void MissedReview::showExhibit()
     values().ExhibitPath = m_view->text(QStringLiteral("diagram1"));
     if (!ExhibitButton::hasExhibit(values().ExhibitPath))
         return;
-    screens().show(QStringLiteral("Form2C"));
+    screens().show(ScreenNames::QuestionExhibit);
     screens().hide(name());
 }
 
@@ -248,5 +248,5 @@ void MissedReview::printQuestion()
 void MissedReview::showScoreReport()
 {
     screens().hide(name());
-    screens().show(QStringLiteral("Form3"));
+    screens().show(ScreenNames::ScoreSheet);
 }

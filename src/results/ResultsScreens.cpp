@@ -9,7 +9,9 @@
 
 void registerResultsScreens(ScreenRegistry &screens)
 {
-    screens.add(QStringLiteral("Form3"), [](ScreenContext &c) { return std::make_unique<ScoreSheet>(c); });
-    for (const ExamEntry &exam : ExamCatalogue::all())
-        screens.add(exam.missedReview, [&exam](ScreenContext &c) { return std::make_unique<MissedReview>(exam, c); });
+    screens.add(ScreenNames::ScoreSheet, [](ScreenContext &c) { return std::make_unique<ScoreSheet>(c); });
+    for (const ExamEntry &exam : ExamCatalogue::all()) {
+        screens.add(ExamScreenNames::of(exam.exam).missedReview,
+                    [&exam](ScreenContext &c) { return std::make_unique<MissedReview>(exam, c); });
+    }
 }

@@ -50,7 +50,7 @@ QLabel *boxedLabel(QWidget *parent, const char *name, const QString &text, const
 } // namespace
 
 ScoreSheet::ScoreSheet(ScreenContext &context)
-    : Screen(QStringLiteral("Form3"), context)
+    : Screen(ScreenNames::ScoreSheet, context)
 {
 }
 
@@ -183,7 +183,7 @@ void ScoreSheet::viewAnswers()
     if (!exam)
         return;
     screens().hide(name());
-    screens().show(exam->missedReview);
+    screens().show(ExamScreenNames::of(exam->exam).missedReview);
 }
 
 void ScoreSheet::exitExam()

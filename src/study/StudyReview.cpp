@@ -9,8 +9,8 @@
 #include <QPushButton>
 
 StudyReview::StudyReview(const ExamEntry &exam, ScreenContext &context)
-    : KeyRecordScreen(exam.studyReview, exam,
-                      {QStringLiteral("Review - Exam #%1").arg(exam.exam), MenuColour, QStringLiteral("Form2C")}, context)
+    : KeyRecordScreen(ExamScreenNames::of(exam.exam).studyReview, exam,
+                      {QStringLiteral("Review - Exam #%1").arg(exam.exam), MenuColour, ScreenNames::QuestionExhibit}, context)
 {
 }
 
@@ -84,7 +84,7 @@ void StudyReview::end()
             tellUnread();
     }
     // With no questions at all, End still leads back: the main window is hidden meanwhile.
-    screens().show(QStringLiteral("Form1"));
+    screens().show(ScreenNames::MainWindow);
     screens().hide(name());
 }
 

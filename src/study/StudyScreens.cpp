@@ -8,6 +8,8 @@
 
 void registerStudyScreens(ScreenRegistry &screens)
 {
-    for (const ExamEntry &exam : ExamCatalogue::all())
-        screens.add(exam.studyReview, [&exam](ScreenContext &c) { return std::make_unique<StudyReview>(exam, c); });
+    for (const ExamEntry &exam : ExamCatalogue::all()) {
+        screens.add(ExamScreenNames::of(exam.exam).studyReview,
+                    [&exam](ScreenContext &c) { return std::make_unique<StudyReview>(exam, c); });
+    }
 }

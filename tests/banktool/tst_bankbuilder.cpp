@@ -27,7 +27,6 @@ QByteArray fileContent(const QString &path)
 // The bank built from questions/ into a folder with its pictures beside it, and its check.
 struct ShippedBank
 {
-    QString skipped; // why there is nothing to check yet
     QString failure;
     std::optional<BankCheckReport> report;
 };
@@ -35,27 +34,23 @@ struct ShippedBank
 ShippedBank checkShippedBank(const QTemporaryDir &run)
 {
     if (!run.isValid())
-        return {{}, QStringLiteral("no temporary folder"), {}};
+        return {QStringLiteral("no temporary folder"), {}};
     const QDir questions(QStringLiteral(QUORVANE_QUESTIONS_DIR));
-    for (const char *name : {"exam1.yaml", "exam2.yaml", "exam3.yaml", "test-information.yaml"}) {
-        if (!questions.exists(QLatin1String(name)))
-            return {QStringLiteral("questions/%1 is not written yet").arg(QLatin1String(name)), {}, {}};
-    }
     const QString bank = run.filePath(QStringLiteral("orvex09.mdb"));
     BankBuilder builder(questions.path(), bank, BankBuildOptions{});
     if (!builder.build()) {
         QStringList problems;
         for (const SourceProblem &problem : builder.problems())
             problems << problem.toString();
-        return {{}, problems.join(u'\n'), {}};
+        return {problems.join(u'\n'), {}};
     }
     int pictures = 0;
     QString error;
     if (!ExhibitFolder::copyPictures(questions.filePath(QStringLiteral("exhibits")), run.filePath(QStringLiteral("exhibits")),
                                      &pictures, &error))
-        return {{}, error, {}};
+        return {error, {}};
     std::optional<BankCheckReport> report = BankChecker(BankCheckOptions{}).check(bank, &error);
-    return {{}, error, std::move(report)};
+    return {error, std::move(report)};
 }
 
 } // namespace
@@ -78,7 +73,7 @@ private slots:
 
 private:
     // Built and checked once for the tests that look at the shipped sources; `report` stays null
-    // when the test was skipped or failed here.
+    // when the test failed here.
     void shippedReport(const BankCheckReport **report);
 
     QTemporaryDir m_shippedRun;
@@ -89,8 +84,6 @@ void TestBankBuilder::shippedReport(const BankCheckReport **report)
 {
     if (!m_shipped)
         m_shipped = checkShippedBank(m_shippedRun);
-    if (!m_shipped->skipped.isEmpty())
-        QSKIP(qPrintable(m_shipped->skipped));
     QVERIFY2(m_shipped->report, qPrintable(m_shipped->failure));
     *report = &*m_shipped->report;
 }

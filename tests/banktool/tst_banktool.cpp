@@ -81,6 +81,9 @@ void TestBankTool::usageError_data()
     QTest::newRow("missing option") << QStringList{"build", "--sources", "q"} << "quorvane-bank build: --output is required";
     QTest::newRow("option without value")
         << QStringList{"build", "--output", "o", "--sources"} << "quorvane-bank build: --sources needs a value";
+    QTest::newRow("option with an empty value")
+        << QStringList{"build", "--sources=", "--output", "o"} << "quorvane-bank build: --sources needs a value";
+    QTest::newRow("single-dash option") << QStringList{"check", "-x", "a.mdb"} << "quorvane-bank check: unknown option -x";
     QTest::newRow("option given twice")
         << QStringList{"install", "--from", "a", "--from=b", "--to", "c"} << "quorvane-bank install: --from is given twice";
     QTest::newRow("flag with a value") << QStringList{"check", "bank.mdb", "--in-use=yes"} << "quorvane-bank check: --in-use takes no value";

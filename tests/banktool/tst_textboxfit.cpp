@@ -13,7 +13,7 @@
 
 namespace {
 
-const QString ExamScreen = QStringLiteral("Form211");
+const ScreenName ExamScreen = ScreenNames::ExamScreen1;
 
 // The exam screen's box that the tool's figures stand for.
 const TextBoxFit &figures(const QString &box)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ScreenProbe.h"
 #include "ScriptedPrompts.h"
 
 #include "app/Screen.h"
@@ -49,16 +50,17 @@ public:
     ScriptedPrompts &prompts() { return m_prompts; }
     ScreenRegistry &screens() { return m_shell.screens(); }
 
-    QWidget *window(const QString &screen) const
+    QWidget *window(ScreenName screen) const
     {
         Screen *s = m_shell.screens().find(screen);
         return s ? s->window() : nullptr;
     }
+    // The control; one that is missing fails the test (see ScreenProbe).
     template<typename T>
-    T *control(const QString &screen, const QString &name) const
+    T *control(ScreenName screen, const QString &name,
+               const std::source_location &where = std::source_location::current()) const
     {
-        QWidget *w = window(screen);
-        return w ? w->findChild<T *>(name) : nullptr;
+        return m_probe.control<T>(window(screen), screen, name, where);
     }
 
     bool browserWorks = true;
@@ -69,4 +71,5 @@ private:
     QTemporaryDir m_folder;
     ScriptedPrompts m_prompts;
     mutable Shell m_shell{m_prompts};
+    mutable ScreenProbe m_probe;
 };

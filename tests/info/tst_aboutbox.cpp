@@ -9,7 +9,7 @@
 
 namespace {
 
-const QString About = QStringLiteral("frmAbout");
+const ScreenName About = ScreenNames::About;
 const QString Unavailable = QStringLiteral("System Information Is Unavailable At This Time");
 
 QString label(InfoFixture &f, const char *name)
@@ -53,7 +53,7 @@ void TestAboutBox::texts()
     f.screens().show(About);
     QWidget *box = f.window(About);
     QVERIFY(box->isVisible());
-    QVERIFY(f.window(QStringLiteral("Form1"))->isVisible());
+    QVERIFY(f.window(ScreenNames::MainWindow)->isVisible());
     QCOMPARE(box->windowTitle(), QStringLiteral("About Quorvane"));
     QCOMPARE(label(f, "lblTitle"), QStringLiteral("Quorvane"));
     QCOMPARE(label(f, "lblVersion"), QStringLiteral("Version 1.2.0"));
@@ -90,7 +90,7 @@ void TestAboutBox::closingKeys()
     else
         QTest::keyClick(f.window(About), Qt::Key(key));
     QVERIFY(!f.window(About)); // unloaded
-    QVERIFY(f.window(QStringLiteral("Form1"))->isVisible());
+    QVERIFY(f.window(ScreenNames::MainWindow)->isVisible());
     QVERIFY(f.prompts().asked.isEmpty());
 
     f.screens().show(About); // built afresh, its load run again
@@ -104,7 +104,7 @@ void TestAboutBox::secondOpeningOnlyRaises()
     QWidget *box = f.window(About);
     auto *version = f.control<QLabel>(About, QStringLiteral("lblVersion"));
     version->setText(QStringLiteral("marked")); // a second load would set it again
-    f.screens().show(QStringLiteral("Form1"));
+    f.screens().show(ScreenNames::MainWindow);
     f.screens().show(About);
     QCOMPARE(f.window(About), box);
     QCOMPARE(version->text(), QStringLiteral("marked"));

@@ -53,23 +53,23 @@ QString navigationText(const QString &supportMail)
     return lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
 }
 
-QString textBoxName(const QString &screen)
+QString textBoxName(ScreenName screen)
 {
-    return screen == QLatin1String("Form34") ? QStringLiteral("Text2") : QStringLiteral("Text1");
+    return screen == ScreenNames::HelpOrdering ? QStringLiteral("Text2") : QStringLiteral("Text1");
 }
 
-QPlainTextEdit *textBox(InfoFixture &f, const QString &screen)
+QPlainTextEdit *textBox(InfoFixture &f, ScreenName screen)
 {
     return f.control<QPlainTextEdit>(screen, textBoxName(screen));
 }
 
-QString fixedText(const QString &screen, const InfoSettings &settings)
+QString fixedText(ScreenName screen, const InfoSettings &settings)
 {
-    static const QHash<QString, QString> resources = {
-        {QStringLiteral("Form31"), QStringLiteral("navigation.txt")},
-        {QStringLiteral("Form32"), QStringLiteral("certification.txt")},
-        {QStringLiteral("Form33"), QStringLiteral("readme.txt")},
-        {QStringLiteral("Form34"), QStringLiteral("ordering.txt")},
+    static const QHash<ScreenName, QString> resources = {
+        {ScreenNames::HelpNavigation, QStringLiteral("navigation.txt")},
+        {ScreenNames::HelpCertification, QStringLiteral("certification.txt")},
+        {ScreenNames::HelpReadMe, QStringLiteral("readme.txt")},
+        {ScreenNames::HelpOrdering, QStringLiteral("ordering.txt")},
     };
     return HelpTexts::text(resources.value(screen), settings);
 }
@@ -105,11 +105,11 @@ void TestHelpScreens::navigationTextAsDrawnUp()
     InfoFixture f;
     f.setSettings(Addresses);
     const QString expected = navigationText(QStringLiteral("help-desk@maker.example"));
-    QCOMPARE(fixedText(QStringLiteral("Form31"), InfoSettings::read(f.folder() + "/quorvane.ini")).toUtf8(),
+    QCOMPARE(fixedText(ScreenNames::HelpNavigation, InfoSettings::read(f.folder() + "/quorvane.ini")).toUtf8(),
              expected.toUtf8());
 
-    f.screens().show(QStringLiteral("Form31"));
-    QCOMPARE(textBox(f, QStringLiteral("Form31"))->toPlainText(), shown(expected));
+    f.screens().show(ScreenNames::HelpNavigation);
+    QCOMPARE(textBox(f, ScreenNames::HelpNavigation)->toPlainText(), shown(expected));
 }
 
 void TestHelpScreens::textsNameTheConfiguredAddresses()
@@ -117,13 +117,13 @@ void TestHelpScreens::textsNameTheConfiguredAddresses()
     InfoFixture f;
     f.setSettings(Addresses);
     const InfoSettings settings = InfoSettings::read(f.folder() + "/quorvane.ini");
-    const QString readMe = fixedText(QStringLiteral("Form33"), settings);
+    const QString readMe = fixedText(ScreenNames::HelpReadMe, settings);
     for (const char *address : {"https://maker.example/buy", "shop@maker.example", "help-desk@maker.example",
                                 "https://maker.example/web-help", "https://maker.example"})
         QVERIFY2(readMe.contains(QLatin1String(address)), address);
     QVERIFY(!readMe.contains(u'{')); // no placeholder left
-    QVERIFY(fixedText(QStringLiteral("Form34"), settings).contains(QLatin1String("https://maker.example/buy")));
-    QVERIFY(fixedText(QStringLiteral("Form32"), settings).contains(QLatin1String("help-desk@maker.example")));
+    QVERIFY(fixedText(ScreenNames::HelpOrdering, settings).contains(QLatin1String("https://maker.example/buy")));
+    QVERIFY(fixedText(ScreenNames::HelpCertification, settings).contains(QLatin1String("help-desk@maker.example")));
     QVERIFY(!readMe.contains(QLatin1String("Control Panel")));
     QVERIFY(readMe.contains(QLatin1String("apt remove quorvane")));
 
@@ -136,7 +136,7 @@ void TestHelpScreens::textsNameTheConfiguredAddresses()
 
 void TestHelpScreens::screens_data()
 {
-    QTest::addColumn<QString>("screen");
+    QTest::addColumn<ScreenName>("screen");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<qreal>("points");
     QTest::addColumn<bool>("readOnly");
@@ -145,17 +145,17 @@ void TestHelpScreens::screens_data()
     QTest::addColumn<QStringList>("tabOrder");
 
     const QStringList order = {QStringLiteral("Text1"), QStringLiteral("HyperLink1"), QStringLiteral("Command1")};
-    QTest::newRow("navigation") << "Form31" << "Navigation" << 9.75 << true << true << "&Return" << order;
-    QTest::newRow("certification") << "Form32" << "Certification.." << 9.75 << true << true << "&Return" << order;
-    QTest::newRow("read me") << "Form33" << "Read Me" << 8.25 << false << true << "Return" << order;
-    QTest::newRow("ordering") << "Form34" << "Ordering" << 8.25 << false << false << "Return"
+    QTest::newRow("navigation") << ScreenNames::HelpNavigation << "Navigation" << 9.75 << true << true << "&Return" << order;
+    QTest::newRow("certification") << ScreenNames::HelpCertification << "Certification.." << 9.75 << true << true << "&Return" << order;
+    QTest::newRow("read me") << ScreenNames::HelpReadMe << "Read Me" << 8.25 << false << true << "Return" << order;
+    QTest::newRow("ordering") << ScreenNames::HelpOrdering << "Ordering" << 8.25 << false << false << "Return"
                               << QStringList{QStringLiteral("Text2"), QStringLiteral("HyperLink2"),
                                              QStringLiteral("HyperLink3"), QStringLiteral("Command1")};
 }
 
 void TestHelpScreens::screens()
 {
-    QFETCH(QString, screen);
+    QFETCH(ScreenName, screen);
     QFETCH(QString, caption);
     QFETCH(qreal, points);
     QFETCH(bool, readOnly);
@@ -168,7 +168,7 @@ void TestHelpScreens::screens()
     QWidget *window = f.window(screen);
     QVERIFY(window->isVisible());
     QVERIFY(window->windowState() & Qt::WindowMaximized);
-    QVERIFY(f.window(QStringLiteral("Form1"))->isVisible()); // it opens over the main window
+    QVERIFY(f.window(ScreenNames::MainWindow)->isVisible()); // it opens over the main window
     QCOMPARE(window->windowTitle(), caption);
 
     QPlainTextEdit *box = textBox(f, screen);
@@ -185,7 +185,7 @@ void TestHelpScreens::screens()
     QVERIFY(back->font().bold());
     back->click();
     QVERIFY(!window->isVisible());
-    QVERIFY(f.window(QStringLiteral("Form1"))->isVisible());
+    QVERIFY(f.window(ScreenNames::MainWindow)->isVisible());
 
     f.screens().show(screen);
     for (auto *link : window->findChildren<LinkLabel *>()) {
@@ -211,12 +211,12 @@ void TestHelpScreens::screens()
 // The two read-only screens are also the two whose Return carries an access key.
 void addHelpScreenRows()
 {
-    QTest::addColumn<QString>("screen");
+    QTest::addColumn<ScreenName>("screen");
     QTest::addColumn<bool>("readOnly");
-    QTest::newRow("navigation") << "Form31" << true;
-    QTest::newRow("certification") << "Form32" << true;
-    QTest::newRow("read me") << "Form33" << false;
-    QTest::newRow("ordering") << "Form34" << false;
+    QTest::newRow("navigation") << ScreenNames::HelpNavigation << true;
+    QTest::newRow("certification") << ScreenNames::HelpCertification << true;
+    QTest::newRow("read me") << ScreenNames::HelpReadMe << false;
+    QTest::newRow("ordering") << ScreenNames::HelpOrdering << false;
 }
 
 void TestHelpScreens::typingReturnAndClose_data()
@@ -226,7 +226,7 @@ void TestHelpScreens::typingReturnAndClose_data()
 
 void TestHelpScreens::typingReturnAndClose()
 {
-    QFETCH(QString, screen);
+    QFETCH(ScreenName, screen);
     QFETCH(bool, readOnly);
 
     InfoFixture f;
@@ -248,7 +248,7 @@ void TestHelpScreens::typingReturnAndClose()
     QWidget *old = f.window(screen);
     old->close();
     QVERIFY(!f.window(screen));
-    QVERIFY(f.window(QStringLiteral("Form1"))->isVisible());
+    QVERIFY(f.window(ScreenNames::MainWindow)->isVisible());
     f.screens().show(screen);
     QVERIFY(f.window(screen) != old);
     QCOMPARE(textBox(f, screen)->toPlainText(), fixed);
@@ -261,7 +261,7 @@ void TestHelpScreens::altR_data()
 
 void TestHelpScreens::altR()
 {
-    QFETCH(QString, screen);
+    QFETCH(ScreenName, screen);
     QFETCH(bool, readOnly);
     const bool returns = readOnly;
 
@@ -273,15 +273,21 @@ void TestHelpScreens::altR()
     QPlainTextEdit *box = textBox(f, screen);
     const QString before = box->toPlainText();
     QTest::keyClick(box, Qt::Key_R, Qt::AltModifier);
-    // The access key presses Return, whose click follows a moment later.
-    QCOMPARE(f.control<QPushButton>(screen, QStringLiteral("Command1"))->isDown(), returns);
-    QCOMPARE(box->toPlainText(), before);
-    QVERIFY(window->isVisible());
+    QCOMPARE(box->toPlainText(), before); // no character
+    if (returns) {
+        // The access key presses Return, whose click follows a moment later.
+        QTRY_VERIFY(!window->isVisible());
+        QVERIFY(f.window(ScreenNames::MainWindow)->isVisible());
+    } else {
+        // Without an access key nothing is pressed, so no click can follow.
+        QVERIFY(!f.control<QPushButton>(screen, QStringLiteral("Command1"))->isDown());
+        QVERIFY(window->isVisible());
+    }
 }
 
 void TestHelpScreens::links_data()
 {
-    QTest::addColumn<QString>("screen");
+    QTest::addColumn<ScreenName>("screen");
     QTest::addColumn<QString>("link");
     QTest::addColumn<bool>("byKey");
     QTest::addColumn<QString>("visible");
@@ -290,16 +296,16 @@ void TestHelpScreens::links_data()
     const QString help = QStringLiteral("Click Here for Web help");
     const QUrl helpPage(QStringLiteral("https://maker.example/web-help"));
     const QUrl ordering(QStringLiteral("https://maker.example/buy"));
-    QTest::newRow("navigation, click") << "Form31" << "HyperLink1" << false << help << helpPage;
-    QTest::newRow("certification, Enter") << "Form32" << "HyperLink1" << true << help << helpPage;
-    QTest::newRow("read me, click") << "Form33" << "HyperLink1" << false << help << helpPage;
-    QTest::newRow("ordering help, Enter") << "Form34" << "HyperLink3" << true << help << helpPage;
-    QTest::newRow("ordering page, click") << "Form34" << "HyperLink2" << false << ordering.toString() << ordering;
+    QTest::newRow("navigation, click") << ScreenNames::HelpNavigation << "HyperLink1" << false << help << helpPage;
+    QTest::newRow("certification, Enter") << ScreenNames::HelpCertification << "HyperLink1" << true << help << helpPage;
+    QTest::newRow("read me, click") << ScreenNames::HelpReadMe << "HyperLink1" << false << help << helpPage;
+    QTest::newRow("ordering help, Enter") << ScreenNames::HelpOrdering << "HyperLink3" << true << help << helpPage;
+    QTest::newRow("ordering page, click") << ScreenNames::HelpOrdering << "HyperLink2" << false << ordering.toString() << ordering;
 }
 
 void TestHelpScreens::links()
 {
-    QFETCH(QString, screen);
+    QFETCH(ScreenName, screen);
     QFETCH(QString, link);
     QFETCH(bool, byKey);
     QFETCH(QString, visible);
@@ -327,15 +333,15 @@ void TestHelpScreens::browserThatCannotStart()
     InfoFixture f;
     f.setSettings(Addresses);
     f.browserWorks = false;
-    f.screens().show(QStringLiteral("Form34"));
-    QTest::mouseClick(f.control<LinkLabel>(QStringLiteral("Form34"), QStringLiteral("HyperLink2")), Qt::LeftButton, {},
+    f.screens().show(ScreenNames::HelpOrdering);
+    QTest::mouseClick(f.control<LinkLabel>(ScreenNames::HelpOrdering, QStringLiteral("HyperLink2")), Qt::LeftButton, {},
                       QPoint(4, 4));
     QCOMPARE(f.prompts().asked.size(), 1);
     const ScriptedPrompts::Asked message = f.prompts().asked.first();
     QCOMPARE(message.kind, QStringLiteral("tell"));
     QCOMPARE(message.title, QStringLiteral("Quorvane"));
     QVERIFY2(message.text.contains(QLatin1String("https://maker.example/buy")), qPrintable(message.text));
-    QVERIFY(f.window(QStringLiteral("Form34"))->isVisible());
+    QVERIFY(f.window(ScreenNames::HelpOrdering)->isVisible());
 }
 
 QTEST_MAIN(TestHelpScreens)

@@ -6,6 +6,7 @@
 set -euo pipefail
 build=$1
 app_id=$2
+source "$(dirname "${BASH_SOURCE[0]}")/../support/missing_service.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -30,5 +31,7 @@ if command -v lintian >/dev/null; then
     if grep -E '^[EW]: ' "$work/lintian.txt"; then
         fail "lintian reports errors or warnings"
     fi
+else
+    missing_service "lintian is not installed, so the package was not checked for its errors"
 fi
 echo "deb: 1 passed, 0 failed"

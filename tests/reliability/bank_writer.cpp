@@ -1,13 +1,17 @@
 // Ticks and moves through a response table, as an exam screen does, for tests that kill it or
 // run two of it at once. Each line on stdout is flushed at once:
-//   "try ID BITS"  the ticks BITS (answer k is bit k-1) are set on question ID, and the move
-//                  that stores them starts;
-//   "done"         that move has completed.
+//   "try ID BITS NS"  the ticks BITS (answer k is bit k-1) are set on question ID, and the move
+//                     that stores them starts;
+//   "done NS"         that move has completed.
+// NS is the time in nanoseconds on the machine's monotonic clock, the same in every process, so
+// that two writers' moves can be put in order.
 // Usage:
 //   bank_writer BANK TABLE walk                 walks the table over and over until killed
 //   bank_writer BANK TABLE parity 0|1 ROUNDS [FIRST]
 //                                               ticks only questions whose ID has this parity, in
-//                                               the patterns of rounds FIRST (0) onwards
+//                                               the patterns of rounds FIRST (0) onwards; says
+//                                               "ready" once its view is open and starts when a
+//                                               line arrives on stdin
 //   bank_writer BANK TABLE hold                 writes every mark in a transaction, says "holding"
 //                                               and waits to be killed
 //   bank_writer BANK TABLE peek ROUNDS          opens the bank, reads the table and closes it again,
@@ -22,9 +26,15 @@
 #include <QThread>
 
 #include <array>
+#include <chrono>
 #include <cstdio>
 
 namespace {
+
+long long now()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
 
 int pattern(int round, qint64 id)
 {
@@ -115,6 +125,13 @@ int main(int argc, char *argv[])
         return fail(error);
     if (view.recordCount() == 0)
         return fail(QStringLiteral("no questions"));
+    if (!walk) {
+        std::printf("ready\n");
+        std::fflush(stdout);
+        char go[8];
+        if (!std::fgets(go, sizeof go, stdin))
+            return fail(QStringLiteral("no line to start on"));
+    }
 
     for (int round = 0; walk || round < rounds; ++round) {
         for (int place = 0; place < view.recordCount(); ++place) {
@@ -124,7 +141,7 @@ int main(int argc, char *argv[])
                 const int bits = pattern(firstRound + round, id);
                 for (int k = 0; k < 4; ++k)
                     boxes[k].setProperty("checked", bool(bits & (1 << k)));
-                std::printf("try %lld %d\n", id, bits);
+                std::printf("try %lld %d %lld\n", id, bits, now());
                 std::fflush(stdout);
             }
             const bool moved = place + 1 < view.recordCount() ? view.moveNext() : view.moveFirst();
@@ -133,7 +150,7 @@ int main(int argc, char *argv[])
             if (place % 5 == 4 && !glanceAtKey(bank, table, &error))
                 return fail(error);
             if (mine) {
-                std::printf("done\n");
+                std::printf("done %lld\n", now());
                 std::fflush(stdout);
             }
         }

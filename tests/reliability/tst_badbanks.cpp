@@ -1,3 +1,4 @@
+#include "MissingService.h"
 #include "ShellFixture.h"
 
 #include "bank/BankConnection.h"
@@ -56,7 +57,7 @@ private:
 
 namespace {
 
-const QString Exam = QStringLiteral("Form211");
+const ScreenName Exam = ScreenNames::ExamScreen1;
 
 void rewrite(const QString &path, const std::function<void(QByteArray &)> &change)
 {
@@ -162,9 +163,9 @@ void TestBadBanks::damage(ShellFixture &f, Damage kind, const QVariant &detail)
 void TestBadBanks::startExam(ShellFixture &f)
 {
     f.shell().start();
-    f.window(QStringLiteral("Form1"))->findChild<QAction *>(QStringLiteral("mnuExamsub1"))->trigger();
-    f.control<QPushButton>(QStringLiteral("frmSplash"), QStringLiteral("Command1"))->click();
-    f.control<QPushButton>(QStringLiteral("Dialog"), QStringLiteral("OKButton"))->click();
+    f.window(ScreenNames::MainWindow)->findChild<QAction *>(QStringLiteral("mnuExamsub1"))->trigger();
+    f.control<QPushButton>(ScreenNames::Splash, QStringLiteral("Command1"))->click();
+    f.control<QPushButton>(ScreenNames::Instructions, QStringLiteral("OKButton"))->click();
 }
 
 QStringList TestBadBanks::tells(ShellFixture &f)
@@ -218,29 +219,35 @@ void TestBadBanks::examStart_data()
 {
     QTest::addColumn<Damage>("kind");
     QTest::addColumn<QVariant>("detail");
-    QTest::addColumn<QString>("message"); // empty: the exam works; "?": a message or a working exam
-    QTest::newRow("missing file") << Damage::MissingFile << QVariant() << "was not found";
-    QTest::newRow("empty file") << Damage::Empty << QVariant() << "is not a question bank";
-    QTest::newRow("random bytes") << Damage::RandomBytes << QVariant() << "question bank";
-    QTest::newRow("plain SQLite") << Damage::PlainSqlite << QVariant() << "is not a question bank";
-    QTest::newRow("wrong password") << Damage::WrongPassword << QVariant() << "does not unlock it";
+    QTest::addColumn<QString>("message"); // what the candidate is told; empty: the exam works
+    QTest::addColumn<bool>("mayStart");   // a working exam is as good as the message
+    const QString notABank = QStringLiteral("is not a question bank.");
+    const QString notUnlocked = QStringLiteral("does not unlock it, or the file is not a question bank.");
+    const QString damaged = QStringLiteral("The file may be damaged. Install a fresh copy of the question bank");
+    QTest::newRow("missing file") << Damage::MissingFile << QVariant() << "was not found" << false;
+    QTest::newRow("empty file") << Damage::Empty << QVariant() << notABank << false;
+    QTest::newRow("random bytes") << Damage::RandomBytes << QVariant() << notUnlocked << false;
+    QTest::newRow("plain SQLite") << Damage::PlainSqlite << QVariant() << notABank << false;
+    QTest::newRow("wrong password") << Damage::WrongPassword << QVariant() << notUnlocked << false;
     for (int percent : {20, 50, 90})
-        QTest::addRow("truncated to %d%%", percent) << Damage::Truncated << QVariant(percent) << "?";
+        QTest::addRow("truncated to %d%%", percent) << Damage::Truncated << QVariant(percent) << damaged << true;
     for (int percent : {2, 5, 9, 12, 40, 70})
-        QTest::addRow("damaged page at %d%%", percent) << Damage::DamagedPage << QVariant(percent) << "?";
-    QTest::newRow("missing table") << Damage::MissingTable << QVariant() << "has no table \"IIS_Exam1\"";
+        QTest::addRow("damaged page at %d%%", percent) << Damage::DamagedPage << QVariant(percent) << damaged << true;
+    QTest::newRow("missing table") << Damage::MissingTable << QVariant() << "has no table \"IIS_Exam1\"" << false;
     QTest::newRow("missing mark column") << Damage::MissingMarkColumn << QVariant()
-                                         << "table \"IIS_Exam1\" has no column \"correctanswer3\"";
-    QTest::newRow("NULL texts") << Damage::NullTexts << QVariant() << "";
-    QTest::newRow("empty tables") << Damage::EmptyTables << QVariant() << "holds no questions";
-    QTest::newRow("mark 2") << Damage::BadMark << QVariant(2) << "question 103 of the table \"IIS_Exam1\" holds \"2\"";
-    QTest::newRow("mark -1") << Damage::BadMark << QVariant(-1) << "question 103 of the table \"IIS_Exam1\" holds \"-1\"";
-    QTest::newRow("mark 'x'") << Damage::BadMark << QVariant("'x'") << "question 103 of the table \"IIS_Exam1\" holds \"x\"";
-    QTest::newRow("mark NULL") << Damage::BadMark << QVariant("NULL") << "question 103 of the table \"IIS_Exam1\" holds no value";
-    QTest::newRow("key mark 2") << Damage::BadKeyMark << QVariant(2) << "question 103 of the table \"IIS_Exam11\" holds \"2\"";
+                                         << "table \"IIS_Exam1\" has no column \"correctanswer3\"" << false;
+    QTest::newRow("NULL texts") << Damage::NullTexts << QVariant() << "" << false;
+    QTest::newRow("empty tables") << Damage::EmptyTables << QVariant() << "holds no questions" << false;
+    QTest::newRow("mark 2") << Damage::BadMark << QVariant(2) << "question 103 of the table \"IIS_Exam1\" holds \"2\"" << false;
+    QTest::newRow("mark -1") << Damage::BadMark << QVariant(-1) << "question 103 of the table \"IIS_Exam1\" holds \"-1\"" << false;
+    QTest::newRow("mark 'x'") << Damage::BadMark << QVariant("'x'") << "question 103 of the table \"IIS_Exam1\" holds \"x\"" << false;
+    QTest::newRow("mark NULL") << Damage::BadMark << QVariant("NULL") << "question 103 of the table \"IIS_Exam1\" holds no value"
+                               << false;
+    QTest::newRow("key mark 2") << Damage::BadKeyMark << QVariant(2) << "question 103 of the table \"IIS_Exam11\" holds \"2\""
+                                << false;
     QTest::newRow("key mark 2, its constraint bypassed")
-        << Damage::BypassedKeyMark << QVariant(2) << "question 103 of the table \"IIS_Exam11\" holds \"2\"";
-    QTest::newRow("100,000 questions") << Damage::Large << QVariant() << "";
+        << Damage::BypassedKeyMark << QVariant(2) << "question 103 of the table \"IIS_Exam11\" holds \"2\"" << false;
+    QTest::newRow("100,000 questions") << Damage::Large << QVariant() << "" << false;
 }
 
 void TestBadBanks::examStart()
@@ -248,6 +255,7 @@ void TestBadBanks::examStart()
     QFETCH(Damage, kind);
     QFETCH(QVariant, detail);
     QFETCH(QString, message);
+    QFETCH(bool, mayStart);
     ShellFixture f(58);
     QVERIFY2(f.isValid(), qPrintable(f.bank().error()));
     damage(f, kind, detail);
@@ -257,19 +265,17 @@ void TestBadBanks::examStart()
     qputenv("QUORVANE_BANK_PASSWORD", "fixture-key");
 
     const bool started = f.isVisible(Exam);
-    if (message.isEmpty() || (message == QLatin1String("?") && started)) {
+    if (message.isEmpty() || (mayStart && started)) {
         QVERIFY2(started, qPrintable(lastMessage(f)));
         walkChecksEveryStep(f);
         return;
     }
     QVERIFY(!started);
-    QVERIFY(f.isVisible(QStringLiteral("Dialog")));
-    QVERIFY(f.isVisible(QStringLiteral("Form1"))); // nothing the candidate had on screen went
+    QVERIFY(f.isVisible(ScreenNames::Instructions));
+    QVERIFY(f.isVisible(ScreenNames::MainWindow)); // nothing the candidate had on screen went
     const QString text = lastMessage(f);
     QVERIFY2(text.contains(QDir::toNativeSeparators(f.bank().folder())), qPrintable(text));
-    if (message != QLatin1String("?"))
-        QVERIFY2(text.contains(message), qPrintable(text));
-    QVERIFY2(!text.contains(QStringLiteral("SQL logic error")) || text.contains(QStringLiteral("question bank")), qPrintable(text));
+    QVERIFY2(text.contains(message), qPrintable(text));
 }
 
 void TestBadBanks::lockHeldAcrossAMove_data()
@@ -416,11 +422,12 @@ void TestBadBanks::readOnlyBank()
                                                 QStringLiteral("--clear-groups"), QCoreApplication::applicationFilePath(),
                                                 QStringLiteral("unprivilegedExamStart")});
         if (!child.waitForStarted())
-            QSKIP("setpriv is not available, and root ignores file modes");
+            QUORVANE_MISSING_SERVICE("setpriv is not available, and root ignores file modes");
         QVERIFY(child.waitForFinished(60000));
         const QByteArray output = child.readAll();
         if (child.exitCode() == 126 || child.exitCode() == 127)
-            QSKIP(qPrintable(QStringLiteral("the user nobody cannot run this test program: %1").arg(QString::fromLocal8Bit(output))));
+            QUORVANE_MISSING_SERVICE(qPrintable(QStringLiteral("the user nobody cannot run this test program: %1")
+                                                    .arg(QString::fromLocal8Bit(output))));
         QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, output.constData());
         QVERIFY2(output.contains("PASS   : TestBadBanks::unprivilegedExamStart()"), output.constData());
     }
@@ -443,7 +450,7 @@ void TestBadBanks::unprivilegedExamStart()
     if (!wal) { // the bank in the folder has five questions
         // The splash could read it; only the exam start, which must write, cannot go on.
         QCOMPARE(tells(f).size(), 1);
-        QCOMPARE(f.control<QLineEdit>(QStringLiteral("frmSplash"), QStringLiteral("Text6"))->text(), QStringLiteral("5"));
+        QCOMPARE(f.control<QLineEdit>(ScreenNames::Splash, QStringLiteral("Text6"))->text(), QStringLiteral("5"));
         QVERIFY2(text.startsWith(QStringLiteral("The question bank cannot be written, so your answers could not be saved: ")),
                  qPrintable(text));
         return;
@@ -456,7 +463,7 @@ void TestBadBanks::unprivilegedExamStart()
         QVERIFY2(told.contains(QStringLiteral("Make sure that the file and its folder can be read and written")), qPrintable(told));
     }
     for (const QString &field : {QStringLiteral("Text1"), QStringLiteral("Text6")})
-        QCOMPARE(f.control<QLineEdit>(QStringLiteral("frmSplash"), field)->text(), QString());
+        QCOMPARE(f.control<QLineEdit>(ScreenNames::Splash, field)->text(), QString());
 }
 
 void TestBadBanks::fullDisk_data()

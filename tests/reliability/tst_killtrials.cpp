@@ -17,7 +17,8 @@ class TestKillTrials final : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase();
+    void init();
+    void cleanup();
     void killedWhileHoldingAWrite();
     void killedAtRandomMoments();
 
@@ -27,24 +28,26 @@ private:
     static bool integrityOk(const QString &bank, QString *error);
     static bool readOnlyViewOpens(const QString &bank, QString *error);
 
-    QTemporaryDir m_dir;
-    QString m_bank;
     std::unique_ptr<FixtureBank> m_fixture;
+    QString m_bank;
 };
 
-void TestKillTrials::initTestCase()
+// Each test has a bank of its own that no program has written yet: it keeps its changes in a
+// rollback journal until a writer turns it to the write-ahead log, as the program does.
+void TestKillTrials::init()
 {
-    m_bank = m_dir.filePath(QStringLiteral("orvex09.mdb"));
-    if (QFileInfo::exists(QStringLiteral(SHIPPED_BANK))) {
-        // The shipped bank is keyed with the password of the settings file beside the programs.
-        qunsetenv("QUORVANE_BANK_PASSWORD");
-        QVERIFY(QFile::copy(QStringLiteral(SHIPPED_BANK), m_bank));
-        QFile::setPermissions(m_bank, QFile::ReadOwner | QFile::WriteOwner);
-    } else {
-        m_fixture = std::make_unique<FixtureBank>(58);
-        QVERIFY2(m_fixture->isValid(), qPrintable(m_fixture->error()));
-        QVERIFY(QFile::copy(m_fixture->path(), m_bank));
-    }
+    m_fixture = std::make_unique<FixtureBank>(58);
+    QVERIFY2(m_fixture->isValid(), qPrintable(m_fixture->error()));
+    m_bank = m_fixture->path();
+    QString error;
+    const std::unique_ptr<BankConnection> bank = BankConnection::open(BankConnection::Access::ReadOnly, &error, m_bank);
+    QVERIFY2(bank, qPrintable(error));
+    QCOMPARE(bank->journalMode(), QStringLiteral("delete"));
+}
+
+void TestKillTrials::cleanup()
+{
+    m_fixture.reset();
 }
 
 QHash<qint64, int> TestKillTrials::storedMarks(const QString &bank, QString *error)
@@ -106,7 +109,13 @@ void TestKillTrials::killedAtRandomMoments()
     QString error;
     QHash<qint64, int> expected = storedMarks(m_bank, &error);
     QVERIFY2(!expected.isEmpty(), qPrintable(error));
-    QRandomGenerator random(QRandomGenerator::global()->generate());
+    // The seed picks the moments; given again, it picks the same ones.
+    const QByteArray given = qgetenv("QUORVANE_KILL_SEED");
+    bool isNumber = true;
+    const quint32 seed = given.isEmpty() ? QRandomGenerator::global()->generate() : given.toUInt(&isNumber);
+    QVERIFY2(isNumber, "QUORVANE_KILL_SEED is not a number");
+    qInfo("random seed %u: QUORVANE_KILL_SEED=%u repeats these kills", seed, seed);
+    QRandomGenerator random(seed);
 
     for (int trial = 0; trial < Trials; ++trial) {
         QProcess writer;
@@ -139,13 +148,19 @@ void TestKillTrials::killedAtRandomMoments()
         while (writer.canReadLine()) // lines written just before the kill still count
             consume();
 
-        QVERIFY2(readOnlyViewOpens(m_bank, &error), qPrintable(QStringLiteral("trial %1: %2").arg(trial).arg(error)));
+        const auto where = [&] { return QStringLiteral("seed %1, trial %2: ").arg(seed).arg(trial); };
+        QVERIFY2(readOnlyViewOpens(m_bank, &error), qPrintable(where() + error));
         QHash<qint64, int> stored = storedMarks(m_bank, &error);
         // A move that was running when the writer died either stored its ticks or did not.
         if (tried >= 0 && stored.value(tried) == bits)
             expected[tried] = bits;
-        QCOMPARE(stored, expected);
-        QVERIFY2(integrityOk(m_bank, &error), qPrintable(QStringLiteral("trial %1: %2").arg(trial).arg(error)));
+        QStringList differences;
+        for (auto it = expected.cbegin(); it != expected.cend(); ++it) {
+            if (stored.value(it.key(), -1) != it.value())
+                differences << QStringLiteral("ID %1 holds %2, not %3").arg(it.key()).arg(stored.value(it.key(), -1)).arg(it.value());
+        }
+        QVERIFY2(differences.isEmpty() && stored.size() == expected.size(), qPrintable(where() + differences.join(QStringLiteral("; "))));
+        QVERIFY2(integrityOk(m_bank, &error), qPrintable(where() + error));
     }
 }
 

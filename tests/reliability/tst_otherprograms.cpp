@@ -1,6 +1,7 @@
 #include "FixtureBank.h"
 #include "ShellFixture.h"
 
+#include "app/ScreenNames.h"
 #include "bank/BankConnection.h"
 
 #include <QAction>
@@ -135,6 +136,7 @@ QProcess *startWriter(QObject *parent, const QString &bank, const QStringList &h
 {
     auto *writer = new QProcess(parent);
     writer->start(QStringLiteral(BANK_WRITER), QStringList{bank, Table} + how);
+    writer->write("go\n"); // a ticking writer starts on a line
     return writer;
 }
 
@@ -212,6 +214,7 @@ void TestOtherPrograms::secondWriterComesAndGoes()
         QProcess second;
         second.start(QStringLiteral(BANK_WRITER), {fixture.path(), Table, QStringLiteral("parity"), QStringLiteral("1"),
                                                    QStringLiteral("1"), QString::number(run * 3 + 1)});
+        second.write("go\n");
         QVERIFY(second.waitForFinished(120000));
         QCOMPARE(second.exitCode(), 0);
         qint64 secondTried = -1;
@@ -248,13 +251,13 @@ void TestOtherPrograms::bankMovedDuringTheExam_data()
 void TestOtherPrograms::bankMovedDuringTheExam()
 {
     QFETCH(Move, move);
-    const QString exam = QStringLiteral("Form211");
+    const ScreenName exam = ScreenNames::ExamScreen1;
     ShellFixture f(58);
     QVERIFY2(f.isValid(), qPrintable(f.bank().error()));
     f.shell().start();
-    f.window(QStringLiteral("Form1"))->findChild<QAction *>(QStringLiteral("mnuExamsub1"))->trigger();
-    f.control<QPushButton>(QStringLiteral("frmSplash"), QStringLiteral("Command1"))->click();
-    f.control<QPushButton>(QStringLiteral("Dialog"), QStringLiteral("OKButton"))->click();
+    f.window(ScreenNames::MainWindow)->findChild<QAction *>(QStringLiteral("mnuExamsub1"))->trigger();
+    f.control<QPushButton>(ScreenNames::Splash, QStringLiteral("Command1"))->click();
+    f.control<QPushButton>(ScreenNames::Instructions, QStringLiteral("OKButton"))->click();
     QVERIFY(f.isVisible(exam));
     auto *next = f.control<QPushButton>(exam, QStringLiteral("cmdNextQ"));
     f.control<QCheckBox>(exam, QStringLiteral("Check1"))->click();
@@ -303,7 +306,7 @@ void TestOtherPrograms::bankMovedDuringTheExam()
     QVERIFY2(scored.contains(QStringLiteral("was moved, replaced or deleted while the exam was running")), qPrintable(scored));
 
     // Once the program lets go, the first file holds the one tick, and a new one none.
-    for (const QString &screen : {exam, QStringLiteral("frmSplash"), QStringLiteral("Form3")})
+    for (const ScreenName screen : {exam, ScreenNames::Splash, ScreenNames::ScoreSheet})
         f.screens().unload(screen);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     BankConnection::closeShared();

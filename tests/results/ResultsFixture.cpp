@@ -46,7 +46,7 @@ void takeExam(ShellFixture &f, int exam, const QString &candidate)
 {
     f.values().ExamSelector = exam;
     f.values().CandidateName = candidate;
-    const QString screen = ExamCatalogue::find(exam)->examScreen;
+    const ScreenName screen = ExamScreenNames::of(exam).examScreen;
     f.screens().show(screen);
     f.screens().find<ExamScreen>(screen)->endExam();
 }

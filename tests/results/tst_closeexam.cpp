@@ -66,7 +66,7 @@ private:
 
 void TestCloseExam::exitFromSheet(ShellFixture &f)
 {
-    f.control<QPushButton>(QStringLiteral("Form3"), QStringLiteral("CmdExit"))->click();
+    f.control<QPushButton>(ScreenNames::ScoreSheet, QStringLiteral("CmdExit"))->click();
 }
 
 void TestCloseExam::exitClearsOnlyItsExam_data()
@@ -96,9 +96,9 @@ void TestCloseExam::exitClearsOnlyItsExam()
 
     takeExam(f, 2);
     if (pageReview) {
-        f.control<QPushButton>(QStringLiteral("Form3"), QStringLiteral("CmdAnswers"))->click();
+        f.control<QPushButton>(ScreenNames::ScoreSheet, QStringLiteral("CmdAnswers"))->click();
         for (const char *button : {"cmdNextQ", "cmdNextQ", "cmdPrevQ", "cmdScoreRep"})
-            f.control<QPushButton>(QStringLiteral("Form42"), QString::fromLatin1(button))->click();
+            f.control<QPushButton>(ScreenNames::MissedReview2, QString::fromLatin1(button))->click();
     }
     f.values().ExamSelector = selectorAtExit;
     exitFromSheet(f);
@@ -122,8 +122,8 @@ void TestCloseExam::secondRunStartsWithoutTicks()
     Shell second(prompts);
     registerProgramScreens(second.screens());
     second.values().ExamSelector = 2;
-    second.screens().show(QStringLiteral("Form212"));
-    QWidget *exam = second.screens().find(QStringLiteral("Form212"))->window();
+    second.screens().show(ScreenNames::ExamScreen2);
+    QWidget *exam = second.screens().find(ScreenNames::ExamScreen2)->window();
     for (int k = 1; k <= 4; ++k)
         QVERIFY(!exam->findChild<QCheckBox *>(QStringLiteral("Check%1").arg(k))->isChecked());
     QCOMPARE(f.bank().yesCount(QStringLiteral("IIS_Exam2")), 0);
@@ -140,14 +140,14 @@ void TestCloseExam::noViewWritesAfterTheReset()
         auto shell = std::make_unique<Shell>(prompts);
         registerProgramScreens(shell->screens());
         shell->values().ExamSelector = 2;
-        shell->screens().show(QStringLiteral("Form212"));
-        shell->screens().find<ExamScreen>(QStringLiteral("Form212"))->endExam();
+        shell->screens().show(ScreenNames::ExamScreen2);
+        shell->screens().find<ExamScreen>(ScreenNames::ExamScreen2)->endExam();
         // Back on the exam screen by switching windows: a tick left pending there, then Exit.
-        shell->screens().show(QStringLiteral("Form212"));
-        shell->screens().find(QStringLiteral("Form212"))->window()->findChild<QCheckBox *>(QStringLiteral("Check1"))->setChecked(true);
-        QVERIFY(shell->screens().find<ExamScreen>(QStringLiteral("Form212"))->recordView()->hasPendingMarks());
-        shell->screens().show(QStringLiteral("Form3"));
-        shell->screens().find(QStringLiteral("Form3"))->window()->findChild<QPushButton *>(QStringLiteral("CmdExit"))->click();
+        shell->screens().show(ScreenNames::ExamScreen2);
+        shell->screens().find(ScreenNames::ExamScreen2)->window()->findChild<QCheckBox *>(QStringLiteral("Check1"))->setChecked(true);
+        QVERIFY(shell->screens().find<ExamScreen>(ScreenNames::ExamScreen2)->recordView()->hasPendingMarks());
+        shell->screens().show(ScreenNames::ScoreSheet);
+        shell->screens().find(ScreenNames::ScoreSheet)->window()->findChild<QPushButton *>(QStringLiteral("CmdExit"))->click();
         QVERIFY(shell->screens().hasEnded());
         shell.reset(); // the program goes, and every view with it
     }

@@ -48,7 +48,7 @@ private:
     // Exam n of a fixture of `questions`: every answer right but those of the missed questions,
     // which get the given ticks (all No when none are given); then the review is opened.
     static MissedReview *openReview(ShellFixture &f, int exam, const QMap<int, std::array<bool, 4>> &missed);
-    static QString review(int exam) { return QStringLiteral("Form4%1").arg(exam); }
+    static ScreenName review(int exam) { return ExamScreenNames::of(exam).missedReview; }
     static QString shownQuestion(ShellFixture &f, int exam);
     static void click(ShellFixture &f, int exam, const char *button);
 };
@@ -63,7 +63,7 @@ MissedReview *TestMissedReview::openReview(ShellFixture &f, int exam, const QMap
             return nullptr;
     }
     takeExam(f, exam);
-    f.control<QPushButton>(QStringLiteral("Form3"), QStringLiteral("CmdAnswers"))->click();
+    f.control<QPushButton>(ScreenNames::ScoreSheet, QStringLiteral("CmdAnswers"))->click();
     return f.screens().find<MissedReview>(review(exam));
 }
 
@@ -83,9 +83,9 @@ void TestMissedReview::controlsOfEachInstance_data()
     QTest::addColumn<QString>("choiceCaptionName");
     QTest::addColumn<QString>("choiceCaption");
     QTest::addColumn<QString>("explanationCaptionName");
-    QTest::newRow("Form41") << 1 << QStringLiteral("LblYourChoice") << QStringLiteral("Your Choice(s):") << QStringLiteral("Label2");
-    QTest::newRow("Form42") << 2 << QStringLiteral("Label2") << QStringLiteral("Your Choice") << QStringLiteral("Label3");
-    QTest::newRow("Form43") << 3 << QStringLiteral("Label2") << QStringLiteral("Your Choice") << QStringLiteral("Label3");
+    QTest::newRow("exam 1") << 1 << QStringLiteral("LblYourChoice") << QStringLiteral("Your Choice(s):") << QStringLiteral("Label2");
+    QTest::newRow("exam 2") << 2 << QStringLiteral("Label2") << QStringLiteral("Your Choice") << QStringLiteral("Label3");
+    QTest::newRow("exam 3") << 3 << QStringLiteral("Label2") << QStringLiteral("Your Choice") << QStringLiteral("Label3");
 }
 
 void TestMissedReview::controlsOfEachInstance()
@@ -94,9 +94,9 @@ void TestMissedReview::controlsOfEachInstance()
     QFETCH(QString, choiceCaptionName);
     ShellFixture f(4);
     QVERIFY(openReview(f, exam, {{2, {false, false, false, false}}}));
-    const QString s = review(exam);
+    const ScreenName s = review(exam);
     QVERIFY(f.isVisible(s));
-    QVERIFY(!f.isVisible(QStringLiteral("Form3")));
+    QVERIFY(!f.isVisible(ScreenNames::ScoreSheet));
     QCOMPARE(f.values().AnswersReviewSelector, exam);
     QCOMPARE(f.window(s)->windowTitle(), QStringLiteral("Correct Answers"));
 
@@ -107,7 +107,7 @@ void TestMissedReview::controlsOfEachInstance()
     QCOMPARE(choiceCaption->palette().color(QPalette::WindowText), QColor(255, 0, 0));
     QFETCH(QString, explanationCaptionName);
     QCOMPARE(f.control<QLabel>(s, explanationCaptionName)->text(), QStringLiteral("Explanation:"));
-    auto *keyCaption = f.control<QLabel>(s, QStringLiteral("LblCorrect"));
+    auto *keyCaption = f.findControl<QLabel>(s, QStringLiteral("LblCorrect"));
     QCOMPARE(keyCaption != nullptr, exam == 1);
     if (keyCaption)
         QCOMPARE(keyCaption->text(), QStringLiteral("Correct Choice(s):"));
@@ -128,9 +128,9 @@ void TestMissedReview::controlsOfEachInstance()
 void TestMissedReview::columnsShowTheStoredMarks_data()
 {
     QTest::addColumn<int>("exam");
-    QTest::newRow("Form41") << 1;
-    QTest::newRow("Form42") << 2;
-    QTest::newRow("Form43") << 3;
+    QTest::newRow("exam 1") << 1;
+    QTest::newRow("exam 2") << 2;
+    QTest::newRow("exam 3") << 3;
 }
 
 void TestMissedReview::columnsShowTheStoredMarks()
@@ -144,7 +144,7 @@ void TestMissedReview::columnsShowTheStoredMarks()
     const QVector<int> key = marks(f.bank(), entry.keyTable);
     const QVector<int> ticks = marks(f.bank(), entry.responseTable);
     const QStringList choices = choiceBoxes(exam);
-    const QString s = review(exam);
+    const ScreenName s = review(exam);
 
     for (int question : missed.keys()) {
         QCOMPARE(shownQuestion(f, exam), QStringLiteral("Exam %1 question %2").arg(exam).arg(question));
@@ -185,7 +185,7 @@ void TestMissedReview::endsAndExhibitRule()
     for (int q : missed)
         ticks.insert(q, {false, false, false, false});
     QVERIFY(openReview(f, 1, ticks));
-    auto *exhibit = f.control<QPushButton>(QStringLiteral("Form41"), QStringLiteral("Picture1"));
+    auto *exhibit = f.control<QPushButton>(ScreenNames::MissedReview1, QStringLiteral("Picture1"));
     // First shown: the first missed question, with the button whatever its exhibit.
     QCOMPARE(shownQuestion(f, 1), QStringLiteral("Exam 1 question %1").arg(missed.first()));
     QVERIFY(exhibit->isVisible());
@@ -205,9 +205,9 @@ void TestMissedReview::nothingToReview()
     ShellFixture f(4, {1});
     MissedReview *screen = openReview(f, 1, {});
     QVERIFY(screen);
-    QCOMPARE(f.control<QLabel>(QStringLiteral("Form3"), QStringLiteral("lblScoreObtained"))->text(),
+    QCOMPARE(f.control<QLabel>(ScreenNames::ScoreSheet, QStringLiteral("lblScoreObtained"))->text(),
              QStringLiteral("1000/1000"));
-    const QString s = review(1);
+    const ScreenName s = review(1);
     QVERIFY(f.isVisible(s));
     auto *nothing = f.control<QLabel>(s, QStringLiteral("lblNothing"));
     QVERIFY(nothing->isVisible());
@@ -220,11 +220,11 @@ void TestMissedReview::nothingToReview()
     screen->previousQuestion();
     screen->showExhibit();
     QCOMPARE(f.values().ExhibitPath, QStringLiteral("left.png"));
-    QVERIFY(!f.screens().find(QStringLiteral("Form2C")));
+    QVERIFY(!f.screens().find(ScreenNames::QuestionExhibit));
     QVERIFY(f.isVisible(s));
     QVERIFY(f.prompts().asked.isEmpty());
     click(f, 1, "cmdScoreRep");
-    QVERIFY(f.isVisible(QStringLiteral("Form3")));
+    QVERIFY(f.isVisible(ScreenNames::ScoreSheet));
 }
 
 void TestMissedReview::checkBoxesChangeNothing()
@@ -233,7 +233,7 @@ void TestMissedReview::checkBoxesChangeNothing()
     QVERIFY(openReview(f, 1, {{2, {true, true, false, false}}, {5, {false, false, false, true}}}));
     const QVector<int> keyBefore = marks(f.bank(), QStringLiteral("IIS_Exam11"));
     const QVector<int> ticksBefore = marks(f.bank(), QStringLiteral("IIS_Exam1"));
-    const QString s = review(1);
+    const ScreenName s = review(1);
     QList<QCheckBox *> boxes;
     for (int k = 0; k < 4; ++k)
         boxes << f.control<QCheckBox>(s, QString::fromLatin1(KeyBoxes[k])) << f.control<QCheckBox>(s, choiceBoxes(1).at(k));
@@ -265,8 +265,8 @@ void TestMissedReview::scoreReportAndBack()
     QCOMPARE(shownQuestion(f, 2), QStringLiteral("Exam 2 question 5"));
     click(f, 2, "cmdScoreRep");
     QVERIFY(!f.isVisible(review(2)));
-    QVERIFY(f.isVisible(QStringLiteral("Form3")));
-    f.control<QPushButton>(QStringLiteral("Form3"), QStringLiteral("CmdAnswers"))->click();
+    QVERIFY(f.isVisible(ScreenNames::ScoreSheet));
+    f.control<QPushButton>(ScreenNames::ScoreSheet, QStringLiteral("CmdAnswers"))->click();
     QVERIFY(f.isVisible(review(2)));
     QCOMPARE(shownQuestion(f, 2), QStringLiteral("Exam 2 question 5"));
 }
@@ -278,13 +278,13 @@ void TestMissedReview::exhibitButton()
     // Question 2 has no exhibit: the button shows before the first move but opens nothing.
     click(f, 1, "Picture1");
     QVERIFY(f.isVisible(review(1)));
-    QVERIFY(!f.screens().find(QStringLiteral("Form2C")));
+    QVERIFY(!f.screens().find(ScreenNames::QuestionExhibit));
     QCOMPARE(f.values().ExhibitPath, QString());
 
     click(f, 1, "cmdNextQ");
     click(f, 1, "Picture1");
     QCOMPARE(f.values().ExhibitPath, QStringLiteral("exhibits/e1q3.png"));
-    QVERIFY(f.isVisible(QStringLiteral("Form2C")));
+    QVERIFY(f.isVisible(ScreenNames::QuestionExhibit));
     QVERIFY(!f.isVisible(review(1)));
 }
 

@@ -1,3 +1,4 @@
+#include "MissingService.h"
 #include "PrivateCups.h"
 #include "ResultsFixture.h"
 
@@ -28,13 +29,14 @@ private slots:
 
 private:
     // Shows the score sheet (and the review) of exam 1 with three missed questions.
-    static QWidget *showScreen(ShellFixture &f, const QString &screen);
+    static QWidget *showScreen(ShellFixture &f, ScreenName screen);
     static QRect inkBox(const QImage &page);
     static QImage thumbnail(const QImage &image) { return image.scaled(64, 48, Qt::IgnoreAspectRatio, Qt::SmoothTransformation); }
     static double meanDifference(const QImage &a, const QImage &b);
 
     PrivateCups m_cups;
     bool m_cupsUp = false;
+    QString m_cupsProblem;
 };
 
 void TestPrinting::placement_data()
@@ -66,10 +68,7 @@ void TestPrinting::placement()
 
 void TestPrinting::initTestCase()
 {
-    QString error;
-    m_cupsUp = m_cups.start(&error);
-    if (!m_cupsUp)
-        qWarning("%s", qPrintable(error));
+    m_cupsUp = m_cups.start(&m_cupsProblem);
 }
 
 void TestPrinting::init()
@@ -77,7 +76,7 @@ void TestPrinting::init()
     if (QByteArray(QTest::currentTestFunction()) == "placement")
         return;
     if (!m_cupsUp)
-        QSKIP("no CUPS scheduler of the test's own could be started");
+        QUORVANE_MISSING_SERVICE(qPrintable(QStringLiteral("no CUPS scheduler of the test's own could be started: %1").arg(m_cupsProblem)));
     QString error;
     QVERIFY2(m_cups.makeDefaultQueue(&error), qPrintable(error));
 }
@@ -87,13 +86,13 @@ void TestPrinting::cleanupTestCase()
     m_cups.stop();
 }
 
-QWidget *TestPrinting::showScreen(ShellFixture &f, const QString &screen)
+QWidget *TestPrinting::showScreen(ShellFixture &f, ScreenName screen)
 {
     if (!answerAllBut(f.bank(), 1, 3))
         return nullptr;
     takeExam(f, 1);
-    if (screen == QLatin1String("Form41"))
-        f.control<QPushButton>(QStringLiteral("Form3"), QStringLiteral("CmdAnswers"))->click();
+    if (screen == ScreenNames::MissedReview1)
+        f.control<QPushButton>(ScreenNames::ScoreSheet, QStringLiteral("CmdAnswers"))->click();
     QWidget *window = f.window(screen);
     // A window of a known size, as a maximized one would be on a real desktop.
     window->setWindowState(Qt::WindowNoState);
@@ -130,16 +129,16 @@ double TestPrinting::meanDifference(const QImage &a, const QImage &b)
 
 void TestPrinting::printsTheWindow_data()
 {
-    QTest::addColumn<QString>("screen");
+    QTest::addColumn<ScreenName>("screen");
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("words");
-    QTest::newRow("score sheet") << QStringLiteral("Form3") << QStringLiteral("cmdPrint") << QStringLiteral("Score Report");
-    QTest::newRow("review page") << QStringLiteral("Form41") << QStringLiteral("cmdPrintQ") << QStringLiteral("Exam 1 question 1 answer 4");
+    QTest::newRow("score sheet") << ScreenNames::ScoreSheet << QStringLiteral("cmdPrint") << QStringLiteral("Score Report");
+    QTest::newRow("review page") << ScreenNames::MissedReview1 << QStringLiteral("cmdPrintQ") << QStringLiteral("Exam 1 question 1 answer 4");
 }
 
 void TestPrinting::printsTheWindow()
 {
-    QFETCH(QString, screen);
+    QFETCH(ScreenName, screen);
     QFETCH(QString, button);
     ShellFixture f(8);
     QWidget *window = showScreen(f, screen);
@@ -192,17 +191,18 @@ void TestPrinting::printsTheWindow()
     QVERIFY2(double(ink.width()) * ink.height() > 0.75 * page.width() * page.height(),
              qPrintable(QStringLiteral("%1x%2 on %3x%4").arg(ink.width()).arg(ink.height()).arg(page.width()).arg(page.height())));
 
+    // The words on the page, read back by OCR.
     const QString ocr = QStandardPaths::findExecutable(QStringLiteral("tesseract"));
-    if (!ocr.isEmpty()) {
-        QVERIFY(m_cups.run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("200"), QStringLiteral("-png"),
-                                                       QStringLiteral("-singlefile"), m_cups.outputFile(), prefix}));
-        const QString picture = prefix + QStringLiteral("-upright.png");
-        QVERIFY(QImage(prefix + QStringLiteral(".png")).transformed(QTransform().rotate(upright)).save(picture));
-        QString text;
-        QVERIFY(m_cups.run(ocr, {picture, QStringLiteral("stdout")}, &text));
-        QFETCH(QString, words);
-        QVERIFY2(text.contains(words), qPrintable(text));
-    }
+    if (ocr.isEmpty())
+        QUORVANE_MISSING_SERVICE("tesseract is not installed, so the printed words could not be read back");
+    QVERIFY(m_cups.run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("200"), QStringLiteral("-png"),
+                                                   QStringLiteral("-singlefile"), m_cups.outputFile(), prefix}));
+    const QString picture = prefix + QStringLiteral("-upright.png");
+    QVERIFY(QImage(prefix + QStringLiteral(".png")).transformed(QTransform().rotate(upright)).save(picture));
+    QString text;
+    QVERIFY(m_cups.run(ocr, {picture, QStringLiteral("stdout")}, &text));
+    QFETCH(QString, words);
+    QVERIFY2(text.contains(words), qPrintable(text));
 }
 
 void TestPrinting::failedPrintIsReported_data()
@@ -225,12 +225,12 @@ void TestPrinting::failedPrintIsReported()
     QFETCH(QStringList, arguments);
     QFETCH(QString, cause);
     ShellFixture f(8);
-    QWidget *window = showScreen(f, QStringLiteral("Form3"));
+    QWidget *window = showScreen(f, ScreenNames::ScoreSheet);
     const QImage shown = window->grab().toImage();
     QString output;
     QVERIFY2(m_cups.run(tool, arguments, &output), qPrintable(output));
 
-    f.control<QPushButton>(QStringLiteral("Form3"), QStringLiteral("cmdPrint"))->click();
+    f.control<QPushButton>(ScreenNames::ScoreSheet, QStringLiteral("cmdPrint"))->click();
     QCOMPARE(f.prompts().asked.size(), 1);
     const ScriptedPrompts::Asked told = f.prompts().asked.first();
     QVERIFY2(told.text.startsWith(QStringLiteral("This page was not printed.\n\n") + cause), qPrintable(told.text));
@@ -245,9 +245,9 @@ void TestPrinting::failedPrintIsReported()
 void TestPrinting::printingServiceDown()
 {
     ShellFixture f(4);
-    showScreen(f, QStringLiteral("Form3"));
+    showScreen(f, ScreenNames::ScoreSheet);
     m_cups.stop();
-    f.control<QPushButton>(QStringLiteral("Form3"), QStringLiteral("cmdPrint"))->click();
+    f.control<QPushButton>(ScreenNames::ScoreSheet, QStringLiteral("cmdPrint"))->click();
     QCOMPARE(f.prompts().asked.size(), 1);
     const QString told = f.prompts().asked.first().text;
     QVERIFY2(told.startsWith(QStringLiteral("This page was not printed.\n\nThe printing service does not answer at ")),

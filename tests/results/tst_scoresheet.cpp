@@ -2,7 +2,7 @@
 
 #include "bank/RecordView.h"
 #include "exam/ExamScreen.h"
-#include "exam/ScreenClock.h"
+#include "app/ScreenClock.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -33,7 +33,7 @@ private:
 
 QString TestScoreSheet::text(ShellFixture &f, const char *label)
 {
-    auto *l = f.control<QLabel>(QStringLiteral("Form3"), QString::fromLatin1(label));
+    auto *l = f.control<QLabel>(ScreenNames::ScoreSheet, QString::fromLatin1(label));
     return l ? l->text() : QStringLiteral("<missing %1>").arg(QString::fromLatin1(label));
 }
 
@@ -67,8 +67,8 @@ void TestScoreSheet::scoreTable()
     QVERIFY(answerAllBut(f.bank(), exam, missed));
     takeExam(f, exam);
 
-    QVERIFY(f.isVisible(QStringLiteral("Form3")));
-    QVERIFY(!f.isVisible(ExamCatalogue::find(exam)->examScreen));
+    QVERIFY(f.isVisible(ScreenNames::ScoreSheet));
+    QVERIFY(!f.isVisible(ExamScreenNames::of(exam).examScreen));
     QTEST(text(f, "lblScoreObtained"), "score");
     QTEST(text(f, "Label1"), "verdict");
     QCOMPARE(text(f, "lblPassScore"), QStringLiteral("700/1000"));
@@ -89,7 +89,7 @@ void TestScoreSheet::sheetControls()
     const QDate before = QDate::currentDate();
     takeExam(f, 2, candidate);
     const QDate after = QDate::currentDate();
-    const QString s = QStringLiteral("Form3");
+    const ScreenName s = ScreenNames::ScoreSheet;
     QCOMPARE(f.window(s)->windowTitle(), QStringLiteral("Score Sheet"));
 
     const QList<QPair<const char *, QString>> captions = {
@@ -143,16 +143,16 @@ void TestScoreSheet::lastTickIsCounted()
     ShellFixture f;
     QVERIFY(answerAllBut(f.bank(), 1, 1)); // only question 1 (key: answer 1) is still wrong
     f.values().ExamSelector = 1;
-    f.screens().show(QStringLiteral("Form211"));
-    auto *exam = f.screens().find<ExamScreen>(QStringLiteral("Form211"));
-    f.control<QCheckBox>(QStringLiteral("Form211"), QStringLiteral("Check1"))->setChecked(true);
+    f.screens().show(ScreenNames::ExamScreen1);
+    auto *exam = f.screens().find<ExamScreen>(ScreenNames::ExamScreen1);
+    f.control<QCheckBox>(ScreenNames::ExamScreen1, QStringLiteral("Check1"))->setChecked(true);
     if (byCountdown) {
         for (int second = 0; second < 90 * 60; ++second)
             exam->clock()->tick();
     } else {
-        f.control<QPushButton>(QStringLiteral("Form211"), QStringLiteral("cmdEndExam"))->click();
+        f.control<QPushButton>(ScreenNames::ExamScreen1, QStringLiteral("cmdEndExam"))->click();
     }
-    QVERIFY(f.isVisible(QStringLiteral("Form3")));
+    QVERIFY(f.isVisible(ScreenNames::ScoreSheet));
     QCOMPARE(text(f, "lblScoreObtained"), QStringLiteral("1000/1000"));
     QCOMPARE(text(f, "Label1"), QStringLiteral("Congratulations!"));
 }
@@ -166,25 +166,25 @@ void TestScoreSheet::countedOnce()
                                text(f, "lblExamTime"), text(f, "lblCandName")};
     QCOMPARE(shown.first(), QStringLiteral("689/1000"));
 
-    f.control<QPushButton>(QStringLiteral("Form3"), QStringLiteral("CmdAnswers"))->click();
-    QVERIFY(f.isVisible(QStringLiteral("Form41")));
-    QVERIFY(!f.isVisible(QStringLiteral("Form3")));
+    f.control<QPushButton>(ScreenNames::ScoreSheet, QStringLiteral("CmdAnswers"))->click();
+    QVERIFY(f.isVisible(ScreenNames::MissedReview1));
+    QVERIFY(!f.isVisible(ScreenNames::ScoreSheet));
     f.values().CandidateName = QStringLiteral("Someone Else");
-    f.control<QPushButton>(QStringLiteral("Form41"), QStringLiteral("cmdScoreRep"))->click();
-    QVERIFY(f.isVisible(QStringLiteral("Form3")));
-    QVERIFY(!f.isVisible(QStringLiteral("Form41")));
+    f.control<QPushButton>(ScreenNames::MissedReview1, QStringLiteral("cmdScoreRep"))->click();
+    QVERIFY(f.isVisible(ScreenNames::ScoreSheet));
+    QVERIFY(!f.isVisible(ScreenNames::MissedReview1));
     QCOMPARE((QStringList{text(f, "lblScoreObtained"), text(f, "Label1"), text(f, "lblExamDate"),
                           text(f, "lblExamTime"), text(f, "lblCandName")}),
              shown);
 
     // The exam screen shown again and ended again with a changed answer: no recount.
-    f.screens().show(QStringLiteral("Form211"));
-    auto *exam = f.screens().find<ExamScreen>(QStringLiteral("Form211"));
+    f.screens().show(ScreenNames::ExamScreen1);
+    auto *exam = f.screens().find<ExamScreen>(ScreenNames::ExamScreen1);
     exam->recordView()->moveFirst();
-    f.control<QCheckBox>(QStringLiteral("Form211"), QStringLiteral("Check1"))->setChecked(true);
+    f.control<QCheckBox>(ScreenNames::ExamScreen1, QStringLiteral("Check1"))->setChecked(true);
     exam->endExam();
     QCOMPARE(f.bank().mark(QStringLiteral("IIS_Exam1"), 101, 1), 1);
-    QVERIFY(f.isVisible(QStringLiteral("Form3")));
+    QVERIFY(f.isVisible(ScreenNames::ScoreSheet));
     QCOMPARE(text(f, "lblScoreObtained"), QStringLiteral("689/1000"));
 }
 
@@ -192,13 +192,13 @@ void TestScoreSheet::failedCountIsReported()
 {
     ShellFixture f(4);
     f.values().ExamSelector = 1;
-    f.screens().show(QStringLiteral("Form211"));
+    f.screens().show(ScreenNames::ExamScreen1);
     const QString moved = f.bank().path() + QStringLiteral(".away");
     QVERIFY(QFile::rename(f.bank().path(), moved));
-    f.screens().find<ExamScreen>(QStringLiteral("Form211"))->endExam();
+    f.screens().find<ExamScreen>(ScreenNames::ExamScreen1)->endExam();
     QVERIFY(QFile::rename(moved, f.bank().path()));
 
-    QVERIFY(f.isVisible(QStringLiteral("Form3")));
+    QVERIFY(f.isVisible(ScreenNames::ScoreSheet));
     QCOMPARE(f.prompts().asked.size(), 1);
     QVERIFY2(f.prompts().asked.first().text.startsWith(QStringLiteral("The exam could not be scored: ")),
              qPrintable(f.prompts().asked.first().text));

@@ -17,13 +17,13 @@ ShellFixture::~ShellFixture()
     QDir::setCurrent(m_previousFolder);
 }
 
-QWidget *ShellFixture::window(const QString &screen) const
+QWidget *ShellFixture::window(ScreenName screen) const
 {
     Screen *s = m_shell->screens().find(screen);
     return s ? s->window() : nullptr;
 }
 
-bool ShellFixture::isVisible(const QString &screen) const
+bool ShellFixture::isVisible(ScreenName screen) const
 {
     QWidget *w = window(screen);
     return w && w->isVisible();

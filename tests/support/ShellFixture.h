@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FixtureBank.h"
+#include "ScreenProbe.h"
 #include "ScriptedPrompts.h"
 
 #include "app/Shell.h"
@@ -9,6 +10,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <source_location>
 
 // A running program over a fixture bank in its own working folder.
 class ShellFixture final
@@ -25,10 +27,18 @@ public:
     ScreenRegistry &screens() { return m_shell->screens(); }
 
     // The screen's window, or null while it is not loaded.
-    QWidget *window(const QString &screen) const;
-    bool isVisible(const QString &screen) const;
+    QWidget *window(ScreenName screen) const;
+    bool isVisible(ScreenName screen) const;
+    // The control; one that is missing fails the test (see ScreenProbe).
     template<typename T>
-    T *control(const QString &screen, const QString &name) const
+    T *control(ScreenName screen, const QString &name,
+               const std::source_location &where = std::source_location::current()) const
+    {
+        return m_probe.control<T>(window(screen), screen, name, where);
+    }
+    // The control, or null where there is none.
+    template<typename T>
+    T *findControl(ScreenName screen, const QString &name) const
     {
         QWidget *w = window(screen);
         return w ? w->findChild<T *>(name) : nullptr;
@@ -39,4 +49,5 @@ private:
     QString m_previousFolder;
     ScriptedPrompts m_prompts;
     std::unique_ptr<Shell> m_shell;
+    mutable ScreenProbe m_probe;
 };

@@ -35,18 +35,18 @@ private slots:
 
 private:
     static ExamScreen *startExam(ShellFixture &f, int exam = 1);
-    static QString text(ShellFixture &f, const char *control, const QString &screen = QStringLiteral("Form5"));
+    static QString text(ShellFixture &f, const char *control, ScreenName screen = ScreenNames::AnswerView1);
 };
 
 ExamScreen *TestAnswerView::startExam(ShellFixture &f, int exam)
 {
     f.values().ExamSelector = exam;
-    const QString name = QStringLiteral("Form21%1").arg(exam);
+    const ScreenName name = ExamScreenNames::of(exam).examScreen;
     f.screens().show(name);
     return f.screens().find<ExamScreen>(name);
 }
 
-QString TestAnswerView::text(ShellFixture &f, const char *control, const QString &screen)
+QString TestAnswerView::text(ShellFixture &f, const char *control, ScreenName screen)
 {
     return ViewsFixture::shownText(f.window(screen), QString::fromLatin1(control));
 }
@@ -56,9 +56,9 @@ void TestAnswerView::instances_data()
     QTest::addColumn<int>("exam");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<bool>("boldReturn");
-    QTest::newRow("Form5") << 1 << "Review Answer" << true;
-    QTest::newRow("Form6") << 2 << "Form6" << false;
-    QTest::newRow("Form7") << 3 << "Form7" << false;
+    QTest::newRow("exam 1") << 1 << "Review Answer" << true;
+    QTest::newRow("exam 2") << 2 << "Form6" << false;
+    QTest::newRow("exam 3") << 3 << "Form7" << false;
 }
 
 void TestAnswerView::instances()
@@ -68,7 +68,7 @@ void TestAnswerView::instances()
     QFETCH(bool, boldReturn);
     ShellFixture f(3);
     startExam(f, exam)->showAnswer();
-    const QString view = QStringLiteral("Form%1").arg(exam + 4);
+    const ScreenName view = ExamScreenNames::of(exam).answerView;
     QCOMPARE(f.window(view)->windowTitle(), caption);
     auto *back = f.control<QPushButton>(view, QStringLiteral("cmdEnd"));
     QCOMPARE(back->text(), QStringLiteral("&Return"));
@@ -79,7 +79,7 @@ void TestAnswerView::instances()
     QCOMPARE(text(f, "Text3", view), QStringLiteral("Explanation %1.1").arg(exam));
     QCOMPARE(text(f, "Label1", view), QStringLiteral("Explanation"));
     QVERIFY(!f.control<QLineEdit>(view, QStringLiteral("Text1"))->isEnabled());
-    QVERIFY(!f.control<QPlainTextEdit>(view, QStringLiteral("text2(3)")));
+    QVERIFY(!f.findControl<QPlainTextEdit>(view, QStringLiteral("text2(3)")));
     // Question 1's key marks answer 1.
     QVERIFY(f.control<QCheckBox>(view, QStringLiteral("Check1"))->isChecked());
     QVERIFY(!f.control<QCheckBox>(view, QStringLiteral("Check2"))->isChecked());
@@ -119,11 +119,11 @@ void TestAnswerView::positioning()
     f.values().AnswerViewPosition = position;
     exam->showAnswer();
 
-    const QString front = f.screens().activeScreen()->name();
-    QCOMPARE(front, shown ? QStringLiteral("Form5") : QStringLiteral("Form211"));
-    QVERIFY(f.isVisible(QStringLiteral("Form5"))); // shown, or open behind the exam screen
-    QCOMPARE(f.isVisible(QStringLiteral("Form211")), !shown);
-    QCOMPARE(text(f, "LblRec_Count", QStringLiteral("Form211")), QStringLiteral("2"));
+    const ScreenName front = f.screens().activeScreen()->name();
+    QCOMPARE(front, shown ? ScreenNames::AnswerView1 : ScreenNames::ExamScreen1);
+    QVERIFY(f.isVisible(ScreenNames::AnswerView1)); // shown, or open behind the exam screen
+    QCOMPARE(f.isVisible(ScreenNames::ExamScreen1), !shown);
+    QCOMPARE(text(f, "LblRec_Count", ScreenNames::ExamScreen1), QStringLiteral("2"));
     QCOMPARE(f.values().QuestionCounter, 2);
     if (shown) {
         QCOMPARE(text(f, "LblRec_Count11"), QString::number(position));
@@ -144,18 +144,18 @@ void TestAnswerView::positioningRunsAnyNumberOfTimes()
     for (int i = 0; i < 3; ++i)
         exam->nextQuestion();
     exam->showAnswer();
-    auto *view = f.screens().find<AnswerView>(QStringLiteral("Form5"));
+    auto *view = f.screens().find<AnswerView>(ScreenNames::AnswerView1);
     for (int run = 0; run < 3; ++run) {
         QVERIFY(view->positionOnQuestion());
         QCOMPARE(view->recordView()->position(), 3);
         QCOMPARE(text(f, "LblRec_Count11"), QStringLiteral("4"));
         QCOMPARE(text(f, "text2(0)"), QStringLiteral("Exam 1 question 4"));
         QCOMPARE(f.values().ExhibitPath, QStringLiteral("exhibits/e1q4.png"));
-        QCOMPARE(f.screens().activeScreen()->name(), QStringLiteral("Form5"));
+        QCOMPARE(f.screens().activeScreen()->name(), ScreenNames::AnswerView1);
     }
     // Activation events delivered again by a window manager change nothing either.
     QEvent activate(QEvent::WindowActivate);
-    QCoreApplication::sendEvent(f.window(QStringLiteral("Form5")), &activate);
+    QCoreApplication::sendEvent(f.window(ScreenNames::AnswerView1), &activate);
     QCOMPARE(text(f, "text2(0)"), QStringLiteral("Exam 1 question 4"));
 }
 
@@ -164,14 +164,14 @@ void TestAnswerView::recordGoneOnTheWayFallsBack()
     ShellFixture f(5);
     ExamScreen *exam = startExam(f);
     exam->showAnswer();
-    f.control<QPushButton>(QStringLiteral("Form5"), QStringLiteral("cmdEnd"))->click();
+    f.control<QPushButton>(ScreenNames::AnswerView1, QStringLiteral("cmdEnd"))->click();
     // Another program takes question 3 out of the key table while the view is open.
     QVERIFY(ViewsFixture::execute(f.bank(), QStringLiteral("DELETE FROM IIS_Exam11 WHERE ID = 103")));
     for (int i = 0; i < 3; ++i)
         exam->nextQuestion();
     exam->showAnswer();
-    QCOMPARE(f.screens().activeScreen()->name(), QStringLiteral("Form211"));
-    QCOMPARE(text(f, "LblRec_Count", QStringLiteral("Form211")), QStringLiteral("4"));
+    QCOMPARE(f.screens().activeScreen()->name(), ScreenNames::ExamScreen1);
+    QCOMPARE(text(f, "LblRec_Count", ScreenNames::ExamScreen1), QStringLiteral("4"));
     QCOMPARE(text(f, "LblRec_Count11"), QStringLiteral("1"));
     QVERIFY(f.prompts().asked.isEmpty());
 }
@@ -184,17 +184,17 @@ void TestAnswerView::returnNextShowAnswerShowsTheNewQuestion()
     exam->showAnswer();
     QCOMPARE(text(f, "text2(0)"), QStringLiteral("Exam 1 question 2"));
 
-    f.control<QPushButton>(QStringLiteral("Form5"), QStringLiteral("cmdEnd"))->click();
-    QCOMPARE(f.screens().activeScreen()->name(), QStringLiteral("Form211"));
-    QVERIFY(f.isVisible(QStringLiteral("Form5"))); // left open behind the exam screen
+    f.control<QPushButton>(ScreenNames::AnswerView1, QStringLiteral("cmdEnd"))->click();
+    QCOMPARE(f.screens().activeScreen()->name(), ScreenNames::ExamScreen1);
+    QVERIFY(f.isVisible(ScreenNames::AnswerView1)); // left open behind the exam screen
     exam->nextQuestion();
     exam->nextQuestion();
     exam->showAnswer();
-    QCOMPARE(f.screens().activeScreen()->name(), QStringLiteral("Form5"));
+    QCOMPARE(f.screens().activeScreen()->name(), ScreenNames::AnswerView1);
     QCOMPARE(text(f, "text2(0)"), QStringLiteral("Exam 1 question 4"));
     QCOMPARE(text(f, "LblRec_Count11"), QStringLiteral("4"));
     // And back down: the walk always starts from the first record.
-    f.control<QPushButton>(QStringLiteral("Form5"), QStringLiteral("cmdEnd"))->click();
+    f.control<QPushButton>(ScreenNames::AnswerView1, QStringLiteral("cmdEnd"))->click();
     exam->previousQuestion();
     exam->previousQuestion();
     exam->previousQuestion();
@@ -207,28 +207,28 @@ void TestAnswerView::exhibitButtonAndViewer()
     ShellFixture f(4, {2});
     ExamScreen *exam = startExam(f);
     exam->showAnswer();
-    auto *exhibit = f.control<QPushButton>(QStringLiteral("Form5"), QStringLiteral("Picture1"));
+    auto *exhibit = f.control<QPushButton>(ScreenNames::AnswerView1, QStringLiteral("Picture1"));
     QVERIFY(!exhibit->isVisibleTo(exhibit->window())); // the rule holds from the first activation
     QCOMPARE(f.values().ExhibitPath, QString());
     exhibit->click(); // even pressed, no exhibit opens nothing
-    QVERIFY(!f.screens().find(QStringLiteral("Form2")));
+    QVERIFY(!f.screens().find(ScreenNames::AnswerViewExhibit));
 
-    f.control<QPushButton>(QStringLiteral("Form5"), QStringLiteral("cmdEnd"))->click();
+    f.control<QPushButton>(ScreenNames::AnswerView1, QStringLiteral("cmdEnd"))->click();
     exam->nextQuestion();
     exam->showAnswer();
     QVERIFY(exhibit->isVisibleTo(exhibit->window()));
     QCOMPARE(f.values().ExhibitPath, QStringLiteral("exhibits/e1q2.png"));
 
     exhibit->click();
-    QVERIFY(f.isVisible(QStringLiteral("Form2")));
-    QVERIFY(!f.isVisible(QStringLiteral("Form5")));
-    QCOMPARE(f.screens().activeScreen()->name(), QStringLiteral("Form2"));
+    QVERIFY(f.isVisible(ScreenNames::AnswerViewExhibit));
+    QVERIFY(!f.isVisible(ScreenNames::AnswerView1));
+    QCOMPARE(f.screens().activeScreen()->name(), ScreenNames::AnswerViewExhibit);
     f.values().AnswerViewPosition = 2; // as the exam screen keeps it
-    f.control<QPushButton>(QStringLiteral("Form2"), QStringLiteral("Command1"))->click();
-    QCOMPARE(f.screens().activeScreen()->name(), QStringLiteral("Form5"));
-    QVERIFY(!f.screens().find(QStringLiteral("Form2"))->isLoaded());
+    f.control<QPushButton>(ScreenNames::AnswerViewExhibit, QStringLiteral("Command1"))->click();
+    QCOMPARE(f.screens().activeScreen()->name(), ScreenNames::AnswerView1);
+    QVERIFY(!f.screens().find(ScreenNames::AnswerViewExhibit)->isLoaded());
     QCOMPARE(text(f, "text2(0)"), QStringLiteral("Exam 1 question 2"));
-    QVERIFY(!f.isVisible(QStringLiteral("Form211")));
+    QVERIFY(!f.isVisible(ScreenNames::ExamScreen1));
 }
 
 void TestAnswerView::closeBoxReturnsToTheExam()
@@ -237,14 +237,14 @@ void TestAnswerView::closeBoxReturnsToTheExam()
     ExamScreen *exam = startExam(f);
     exam->nextQuestion();
     exam->showAnswer();
-    QVERIFY(!f.isVisible(QStringLiteral("Form211")));
-    f.window(QStringLiteral("Form5"))->close();
+    QVERIFY(!f.isVisible(ScreenNames::ExamScreen1));
+    f.window(ScreenNames::AnswerView1)->close();
     QVERIFY(!f.screens().hasEnded());
-    QCOMPARE(f.screens().activeScreen()->name(), QStringLiteral("Form211"));
-    QCOMPARE(text(f, "LblRec_Count", QStringLiteral("Form211")), QStringLiteral("2"));
+    QCOMPARE(f.screens().activeScreen()->name(), ScreenNames::ExamScreen1);
+    QCOMPARE(text(f, "LblRec_Count", ScreenNames::ExamScreen1), QStringLiteral("2"));
     QVERIFY(exam->clock()->isRunning());
     // Nothing was unloaded: the clock goes on from its first opening.
-    QVERIFY(f.screens().find(QStringLiteral("Form5"))->isLoaded());
+    QVERIFY(f.screens().find(ScreenNames::AnswerView1)->isLoaded());
 }
 
 void TestAnswerView::clockCountsFromTheFirstOpening()
@@ -252,15 +252,15 @@ void TestAnswerView::clockCountsFromTheFirstOpening()
     ShellFixture f(3);
     ExamScreen *exam = startExam(f);
     exam->showAnswer();
-    auto *view = f.screens().find<AnswerView>(QStringLiteral("Form5"));
-    auto *clock = f.control<QLabel>(QStringLiteral("Form5"), QStringLiteral("lblClock"));
+    auto *view = f.screens().find<AnswerView>(ScreenNames::AnswerView1);
+    auto *clock = f.control<QLabel>(ScreenNames::AnswerView1, QStringLiteral("lblClock"));
     QCOMPARE(clock->text(), QStringLiteral("ClockDisplay"));
     QVERIFY(view->clock()->isRunning());
     QVERIFY(QMetaObject::invokeMethod(view->clock()->timer(), "timeout")); // the timer drives the clock
     QCOMPARE(clock->text(), QStringLiteral("00:00:01"));
 
-    f.control<QPushButton>(QStringLiteral("Form5"), QStringLiteral("cmdEnd"))->click();
-    f.screens().hide(QStringLiteral("Form5")); // even hidden, the clock runs
+    f.control<QPushButton>(ScreenNames::AnswerView1, QStringLiteral("cmdEnd"))->click();
+    f.screens().hide(ScreenNames::AnswerView1); // even hidden, the clock runs
     for (int i = 0; i < 359; ++i)
         view->clock()->tick();
     QVERIFY(view->clock()->isRunning());
@@ -270,39 +270,39 @@ void TestAnswerView::clockCountsFromTheFirstOpening()
 
 void TestAnswerView::timeRunsOutWhileInFront_data()
 {
-    QTest::addColumn<QString>("inFront");
-    QTest::newRow("answer view") << "Form5";
-    QTest::newRow("exhibit viewer of the answer view") << "Form2";
-    QTest::newRow("exhibit viewer of the exam screen") << "Form2C";
+    QTest::addColumn<ScreenName>("inFront");
+    QTest::newRow("answer view") << ScreenNames::AnswerView1;
+    QTest::newRow("exhibit viewer of the answer view") << ScreenNames::AnswerViewExhibit;
+    QTest::newRow("exhibit viewer of the exam screen") << ScreenNames::QuestionExhibit;
 }
 
 void TestAnswerView::timeRunsOutWhileInFront()
 {
-    QFETCH(QString, inFront);
+    QFETCH(ScreenName, inFront);
     ShellFixture f(3, {1});
     ExamScreen *exam = startExam(f);
-    if (inFront == u"Form2C") {
+    if (inFront == ScreenNames::QuestionExhibit) {
         exam->showExhibit();
     } else {
         exam->showAnswer();
-        if (inFront == u"Form2")
-            f.screens().find<AnswerView>(QStringLiteral("Form5"))->showExhibit();
+        if (inFront == ScreenNames::AnswerViewExhibit)
+            f.screens().find<AnswerView>(ScreenNames::AnswerView1)->showExhibit();
     }
     QCOMPARE(f.screens().activeScreen()->name(), inFront);
     for (int i = 0; i < 5400; ++i)
         exam->clock()->tick();
     // The score sheet comes up in front; the screen that was in front stays open behind it.
-    QCOMPARE(f.screens().activeScreen()->name(), QStringLiteral("Form3"));
+    QCOMPARE(f.screens().activeScreen()->name(), ScreenNames::ScoreSheet);
     QVERIFY(f.isVisible(inFront));
-    QVERIFY(!f.isVisible(QStringLiteral("Form211")));
+    QVERIFY(!f.isVisible(ScreenNames::ExamScreen1));
     QVERIFY(!exam->clock()->isRunning());
 
     // Its way back still leads to the exam's screens.
-    const char *back = inFront == u"Form5" ? "cmdEnd" : "Command1";
+    const char *back = inFront == ScreenNames::AnswerView1 ? "cmdEnd" : "Command1";
     f.control<QPushButton>(inFront, QString::fromLatin1(back))->click();
-    const QString expected = inFront == u"Form2" ? QStringLiteral("Form5") : QStringLiteral("Form211");
+    const ScreenName expected = inFront == ScreenNames::AnswerViewExhibit ? ScreenNames::AnswerView1 : ScreenNames::ExamScreen1;
     QCOMPARE(f.screens().activeScreen()->name(), expected);
-    if (expected == u"Form211")
+    if (expected == ScreenNames::ExamScreen1)
         QCOMPARE(text(f, "lblClock", expected), QStringLiteral("00:00:00"));
 }
 
@@ -312,21 +312,21 @@ void TestAnswerView::editsNeverReachTheBank()
     ExamScreen *exam = startExam(f);
     const QByteArray before = ViewsFixture::digest(f.bank().path());
     exam->showAnswer();
-    QWidget *window = f.window(QStringLiteral("Form5"));
+    QWidget *window = f.window(ScreenNames::AnswerView1);
     ViewsFixture::pokeEverything(window);
-    QVERIFY(f.control<QCheckBox>(QStringLiteral("Form5"), QStringLiteral("Check1"))->isChecked());
-    QVERIFY(!f.control<QCheckBox>(QStringLiteral("Form5"), QStringLiteral("Check3"))->isChecked());
+    QVERIFY(f.control<QCheckBox>(ScreenNames::AnswerView1, QStringLiteral("Check1"))->isChecked());
+    QVERIFY(!f.control<QCheckBox>(ScreenNames::AnswerView1, QStringLiteral("Check3"))->isChecked());
     QCOMPARE(text(f, "text2(0)"), QStringLiteral("Exam 1 question 1"));
     QCOMPARE(text(f, "Text3"), QStringLiteral("Explanation 1.1"));
     // Moving on and back again shows the key as stored.
-    f.control<QPushButton>(QStringLiteral("Form5"), QStringLiteral("cmdEnd"))->click();
+    f.control<QPushButton>(ScreenNames::AnswerView1, QStringLiteral("cmdEnd"))->click();
     exam->nextQuestion();
     exam->showAnswer();
     ViewsFixture::pokeEverything(window);
-    f.control<QPushButton>(QStringLiteral("Form5"), QStringLiteral("cmdEnd"))->click();
+    f.control<QPushButton>(ScreenNames::AnswerView1, QStringLiteral("cmdEnd"))->click();
     exam->previousQuestion();
     exam->showAnswer();
-    QVERIFY(f.control<QCheckBox>(QStringLiteral("Form5"), QStringLiteral("Check1"))->isChecked());
+    QVERIFY(f.control<QCheckBox>(ScreenNames::AnswerView1, QStringLiteral("Check1"))->isChecked());
     QCOMPARE(f.bank().yesCount(QStringLiteral("IIS_Exam11")), 3);
     QCOMPARE(ViewsFixture::digest(f.bank().path()), before);
 }

@@ -21,7 +21,7 @@ namespace {
 class RecordingScreen final : public Screen
 {
 public:
-    RecordingScreen(const QString &name, ScreenContext &context, QStringList &log)
+    RecordingScreen(ScreenName name, ScreenContext &context, QList<ScreenName> &log)
         : Screen(name, context), m_log(log)
     {
     }
@@ -31,7 +31,7 @@ protected:
     void activate() override { m_log << name(); }
 
 private:
-    QStringList &m_log;
+    QList<ScreenName> &m_log;
 };
 
 const QColor Fill(200, 30, 30);
@@ -62,47 +62,55 @@ private:
 
 void TestExhibitViewer::returnRouting_data()
 {
-    QTest::addColumn<QString>("viewer");
+    using N = ScreenNames;
+    using Shown = QList<ScreenName>; // in order; the last ends in front
+    QTest::addColumn<ScreenName>("viewer");
     QTest::addColumn<int>("examSelector");
     QTest::addColumn<int>("reviewSelector");
     QTest::addColumn<bool>("byCloseBox");
-    QTest::addColumn<QStringList>("shown"); // in order; the last ends in front
+    QTest::addColumn<Shown>("shown");
 
-    QTest::newRow("exam screen 1") << "Form2C" << 1 << 0 << false << QStringList{"Form211"};
-    QTest::newRow("exam screen 2") << "Form2C" << 2 << 0 << false << QStringList{"Form212"};
-    QTest::newRow("exam screen 3") << "Form2C" << 3 << 0 << false << QStringList{"Form213"};
-    QTest::newRow("answer view 1") << "Form2" << 1 << 0 << false << QStringList{"Form5"};
-    QTest::newRow("answer view 2") << "Form2" << 2 << 0 << false << QStringList{"Form6"};
-    QTest::newRow("answer view 3") << "Form2" << 3 << 0 << false << QStringList{"Form7"};
-    QTest::newRow("study review 1") << "Form2C" << 11 << 0 << false << QStringList{"Form11"};
-    QTest::newRow("study review 2") << "Form2C" << 22 << 0 << false << QStringList{"Form12"};
-    QTest::newRow("study review 3 from Form2") << "Form2" << 33 << 0 << false << QStringList{"Form13"};
-    QTest::newRow("missed review after exam 2") << "Form2C" << 2 << 2 << false << QStringList{"Form212", "Form42"};
-    QTest::newRow("missed review 1 then answer view 3") << "Form2" << 3 << 1 << false << QStringList{"Form7", "Form41"};
-    QTest::newRow("study 2 after missed review 1") << "Form2C" << 22 << 1 << false << QStringList{"Form12", "Form41"};
-    QTest::newRow("missed review 3 alone") << "Form2C" << 0 << 3 << false << QStringList{"Form43"};
-    QTest::newRow("close box routes as Return") << "Form2C" << 2 << 2 << true << QStringList{"Form212", "Form42"};
-    QTest::newRow("close box of Form2") << "Form2" << 1 << 0 << true << QStringList{"Form5"};
-    QTest::newRow("no selector: the main window") << "Form2C" << 0 << 0 << false << QStringList{"Form1"};
+    QTest::newRow("exam screen 1") << N::QuestionExhibit << 1 << 0 << false << Shown{N::ExamScreen1};
+    QTest::newRow("exam screen 2") << N::QuestionExhibit << 2 << 0 << false << Shown{N::ExamScreen2};
+    QTest::newRow("exam screen 3") << N::QuestionExhibit << 3 << 0 << false << Shown{N::ExamScreen3};
+    QTest::newRow("answer view 1") << N::AnswerViewExhibit << 1 << 0 << false << Shown{N::AnswerView1};
+    QTest::newRow("answer view 2") << N::AnswerViewExhibit << 2 << 0 << false << Shown{N::AnswerView2};
+    QTest::newRow("answer view 3") << N::AnswerViewExhibit << 3 << 0 << false << Shown{N::AnswerView3};
+    QTest::newRow("study review 1") << N::QuestionExhibit << 11 << 0 << false << Shown{N::StudyReview1};
+    QTest::newRow("study review 2") << N::QuestionExhibit << 22 << 0 << false << Shown{N::StudyReview2};
+    QTest::newRow("study review 3 from the answer views' viewer")
+        << N::AnswerViewExhibit << 33 << 0 << false << Shown{N::StudyReview3};
+    QTest::newRow("missed review after exam 2")
+        << N::QuestionExhibit << 2 << 2 << false << Shown{N::ExamScreen2, N::MissedReview2};
+    QTest::newRow("missed review 1 then answer view 3")
+        << N::AnswerViewExhibit << 3 << 1 << false << Shown{N::AnswerView3, N::MissedReview1};
+    QTest::newRow("study 2 after missed review 1")
+        << N::QuestionExhibit << 22 << 1 << false << Shown{N::StudyReview2, N::MissedReview1};
+    QTest::newRow("missed review 3 alone") << N::QuestionExhibit << 0 << 3 << false << Shown{N::MissedReview3};
+    QTest::newRow("close box routes as Return")
+        << N::QuestionExhibit << 2 << 2 << true << Shown{N::ExamScreen2, N::MissedReview2};
+    QTest::newRow("close box of the answer views' viewer")
+        << N::AnswerViewExhibit << 1 << 0 << true << Shown{N::AnswerView1};
+    QTest::newRow("no selector: the main window") << N::QuestionExhibit << 0 << 0 << false << Shown{N::MainWindow};
 }
 
 void TestExhibitViewer::returnRouting()
 {
-    QFETCH(QString, viewer);
+    QFETCH(ScreenName, viewer);
     QFETCH(int, examSelector);
     QFETCH(int, reviewSelector);
     QFETCH(bool, byCloseBox);
-    QFETCH(QStringList, shown);
+    QFETCH(QList<ScreenName>, shown);
 
     ProgramValues values;
     ScreenRegistry screens;
     ScriptedPrompts prompts;
     ScreenContext context{values, screens, prompts};
     screens.setContext(&context);
-    QStringList log;
-    for (const char *name : {"Form1", "Form211", "Form212", "Form213", "Form5", "Form6", "Form7", "Form11", "Form12",
-                             "Form13", "Form41", "Form42", "Form43"}) {
-        const QString screen = QString::fromLatin1(name);
+    QList<ScreenName> log;
+    for (const ScreenName screen : ScreenNames::All) {
+        if (screen == ScreenNames::AnswerViewExhibit || screen == ScreenNames::QuestionExhibit)
+            continue;
         screens.add(screen, [screen, &log](ScreenContext &c) { return std::make_unique<RecordingScreen>(screen, c, log); });
     }
     for (const auto kind : {ExhibitViewer::Kind::FromAnswerView, ExhibitViewer::Kind::FromOthers})
@@ -125,16 +133,16 @@ void TestExhibitViewer::returnRouting()
 
 void TestExhibitViewer::looks_data()
 {
-    QTest::addColumn<QString>("viewer");
+    QTest::addColumn<ScreenName>("viewer");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QRect>("area");
-    QTest::newRow("Form2") << "Form2" << "Form2" << QRect(56, 0, 729, 489);
-    QTest::newRow("Form2C") << "Form2C" << "Image" << QRect(32, 8, 729, 505);
+    QTest::newRow("of the answer views") << ScreenNames::AnswerViewExhibit << "Form2" << QRect(56, 0, 729, 489);
+    QTest::newRow("of the other question screens") << ScreenNames::QuestionExhibit << "Image" << QRect(32, 8, 729, 505);
 }
 
 void TestExhibitViewer::looks()
 {
-    QFETCH(QString, viewer);
+    QFETCH(ScreenName, viewer);
     QFETCH(QString, caption);
     QFETCH(QRect, area);
     ShellFixture f(2);
@@ -151,18 +159,18 @@ void TestExhibitViewer::looks()
 
 void TestExhibitViewer::pictureAtNaturalSize_data()
 {
-    QTest::addColumn<QString>("viewer");
+    QTest::addColumn<ScreenName>("viewer");
     QTest::addColumn<QSize>("size");
-    QTest::newRow("small in Form2") << "Form2" << QSize(200, 100);
-    QTest::newRow("small in Form2C") << "Form2C" << QSize(200, 100);
-    QTest::newRow("larger than Form2") << "Form2" << QSize(1000, 700);
-    QTest::newRow("larger than Form2C") << "Form2C" << QSize(1000, 700);
-    QTest::newRow("wider only") << "Form2C" << QSize(900, 50);
+    QTest::newRow("small, answer views' viewer") << ScreenNames::AnswerViewExhibit << QSize(200, 100);
+    QTest::newRow("small, other viewer") << ScreenNames::QuestionExhibit << QSize(200, 100);
+    QTest::newRow("larger than the answer views' viewer") << ScreenNames::AnswerViewExhibit << QSize(1000, 700);
+    QTest::newRow("larger than the other viewer") << ScreenNames::QuestionExhibit << QSize(1000, 700);
+    QTest::newRow("wider only") << ScreenNames::QuestionExhibit << QSize(900, 50);
 }
 
 void TestExhibitViewer::pictureAtNaturalSize()
 {
-    QFETCH(QString, viewer);
+    QFETCH(ScreenName, viewer);
     QFETCH(QSize, size);
     ShellFixture f(2);
     const QString path = QDir(f.bank().folder()).filePath(QStringLiteral("picture.png"));
@@ -245,10 +253,10 @@ void TestExhibitViewer::picturesThatCannotBeShown()
         QVERIFY(PictureFiles::writeBytes(folder.filePath(file), content));
 
     f.values().ExamSelector = 1;
-    f.screens().show(QStringLiteral("Form211"));
+    f.screens().show(ScreenNames::ExamScreen1);
     f.values().ExhibitPath = file; // relative to the working folder, as stored in the bank
-    f.screens().show(QStringLiteral("Form2C"));
-    auto *picture = f.control<ExhibitPicture>(QStringLiteral("Form2C"), QStringLiteral("Picture1"));
+    f.screens().show(ScreenNames::QuestionExhibit);
+    auto *picture = f.control<ExhibitPicture>(ScreenNames::QuestionExhibit, QStringLiteral("Picture1"));
     QVERIFY(picture->image().isNull());
     QCOMPARE(picture->note(), QStringLiteral("The exhibit picture could not be shown.\n%1\n%2").arg(file, reason));
     // The note is drawn in the area's top-left corner.
@@ -261,9 +269,9 @@ void TestExhibitViewer::picturesThatCannotBeShown()
     QVERIFY(inked);
     QVERIFY(f.prompts().asked.isEmpty());
 
-    f.control<QPushButton>(QStringLiteral("Form2C"), QStringLiteral("Command1"))->click();
-    QCOMPARE(f.screens().activeScreen()->name(), QStringLiteral("Form211"));
-    QVERIFY(!f.screens().find(QStringLiteral("Form2C"))->isLoaded());
+    f.control<QPushButton>(ScreenNames::QuestionExhibit, QStringLiteral("Command1"))->click();
+    QCOMPARE(f.screens().activeScreen()->name(), ScreenNames::ExamScreen1);
+    QVERIFY(!f.screens().find(ScreenNames::QuestionExhibit)->isLoaded());
 }
 
 void TestExhibitViewer::formats_data()
@@ -314,10 +322,10 @@ void TestExhibitViewer::eachOpeningLoadsItsOwnPicture()
     QVERIFY(PictureFiles::write(folder.filePath(QStringLiteral("exhibits/e1q2.png")), PictureFiles::framed({50, 50}, Fill, Frame)));
     QVERIFY(PictureFiles::write(folder.filePath(QStringLiteral("exhibits/e1q3.png")), PictureFiles::framed({60, 40}, Fill, Frame)));
     f.values().ExamSelector = 1;
-    f.screens().show(QStringLiteral("Form211"));
-    auto *exam = f.screens().find<ExamScreen>(QStringLiteral("Form211"));
+    f.screens().show(ScreenNames::ExamScreen1);
+    auto *exam = f.screens().find<ExamScreen>(ScreenNames::ExamScreen1);
     const auto pictureSize = [&] {
-        return f.control<ExhibitPicture>(QStringLiteral("Form2C"), QStringLiteral("Picture1"))->image().size();
+        return f.control<ExhibitPicture>(ScreenNames::QuestionExhibit, QStringLiteral("Picture1"))->image().size();
     };
 
     exam->nextQuestion();
@@ -325,10 +333,10 @@ void TestExhibitViewer::eachOpeningLoadsItsOwnPicture()
     QCOMPARE(pictureSize(), QSize(50, 50));
     // Brought to the front again while open, it keeps the picture it opened with.
     f.values().ExhibitPath = QStringLiteral("exhibits/e1q3.png");
-    f.screens().show(QStringLiteral("Form2C"));
+    f.screens().show(ScreenNames::QuestionExhibit);
     QCOMPARE(pictureSize(), QSize(50, 50));
-    f.control<QPushButton>(QStringLiteral("Form2C"), QStringLiteral("Command1"))->click();
-    QCOMPARE(f.screens().activeScreen()->name(), QStringLiteral("Form211"));
+    f.control<QPushButton>(ScreenNames::QuestionExhibit, QStringLiteral("Command1"))->click();
+    QCOMPARE(f.screens().activeScreen()->name(), ScreenNames::ExamScreen1);
 
     exam->nextQuestion();
     exam->showExhibit();

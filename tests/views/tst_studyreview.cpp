@@ -34,41 +34,41 @@ private slots:
 
 private:
     static StudyReview *open(ShellFixture &f, int exam = 1);
-    static void click(ShellFixture &f, const char *button, const QString &screen = QStringLiteral("Form11"));
-    static QString text(ShellFixture &f, const char *control, const QString &screen = QStringLiteral("Form11"));
+    static void click(ShellFixture &f, const char *button, ScreenName screen = ScreenNames::StudyReview1);
+    static QString text(ShellFixture &f, const char *control, ScreenName screen = ScreenNames::StudyReview1);
     static bool exhibitShown(ShellFixture &f);
 };
 
 StudyReview *TestStudyReview::open(ShellFixture &f, int exam)
 {
-    f.screens().show(QStringLiteral("Form1"));
+    f.screens().show(ScreenNames::MainWindow);
     const QString item = QStringLiteral("menuFileSubExam%1").arg(exam);
-    f.window(QStringLiteral("Form1"))->findChild<QAction *>(item)->trigger();
-    return f.screens().find<StudyReview>(QStringLiteral("Form1%1").arg(exam));
+    f.window(ScreenNames::MainWindow)->findChild<QAction *>(item)->trigger();
+    return f.screens().find<StudyReview>(ExamScreenNames::of(exam).studyReview);
 }
 
-void TestStudyReview::click(ShellFixture &f, const char *button, const QString &screen)
+void TestStudyReview::click(ShellFixture &f, const char *button, ScreenName screen)
 {
     f.control<QPushButton>(screen, QString::fromLatin1(button))->click();
 }
 
-QString TestStudyReview::text(ShellFixture &f, const char *control, const QString &screen)
+QString TestStudyReview::text(ShellFixture &f, const char *control, ScreenName screen)
 {
     return ViewsFixture::shownText(f.window(screen), QString::fromLatin1(control));
 }
 
 bool TestStudyReview::exhibitShown(ShellFixture &f)
 {
-    auto *button = f.control<QPushButton>(QStringLiteral("Form11"), QStringLiteral("Picture1"));
+    auto *button = f.control<QPushButton>(ScreenNames::StudyReview1, QStringLiteral("Picture1"));
     return button->isVisibleTo(button->window());
 }
 
 void TestStudyReview::instances_data()
 {
     QTest::addColumn<int>("exam");
-    QTest::newRow("Form11") << 1;
-    QTest::newRow("Form12") << 2;
-    QTest::newRow("Form13") << 3;
+    QTest::newRow("exam 1") << 1;
+    QTest::newRow("exam 2") << 2;
+    QTest::newRow("exam 3") << 3;
 }
 
 void TestStudyReview::instances()
@@ -76,10 +76,10 @@ void TestStudyReview::instances()
     QFETCH(int, exam);
     ShellFixture f(3);
     open(f, exam);
-    const QString s = QStringLiteral("Form1%1").arg(exam);
+    const ScreenName s = ExamScreenNames::of(exam).studyReview;
     QCOMPARE(f.values().ExamSelector, exam * 11);
     QVERIFY(f.isVisible(s));
-    QVERIFY(!f.isVisible(QStringLiteral("Form1")));
+    QVERIFY(!f.isVisible(ScreenNames::MainWindow));
     QCOMPARE(f.window(s)->windowTitle(), QStringLiteral("Review - Exam #%1").arg(exam));
     QCOMPARE(text(f, QStringLiteral("LblRec_Count%1").arg(exam * 11).toLatin1().constData(), s), QStringLiteral("1"));
     QCOMPARE(text(f, "text2(0)", s), QStringLiteral("Exam %1 question 1").arg(exam));
@@ -138,9 +138,9 @@ void TestStudyReview::endThenReopen()
     QCOMPARE(review->reviewQuestionNumber(), 7);
     QVERIFY(!exhibitShown(f));
     click(f, "cmdEnd");
-    QVERIFY(f.isVisible(QStringLiteral("Form1")));
-    QVERIFY(!f.isVisible(QStringLiteral("Form11")));
-    QCOMPARE(f.screens().activeScreen()->name(), QStringLiteral("Form1"));
+    QVERIFY(f.isVisible(ScreenNames::MainWindow));
+    QVERIFY(!f.isVisible(ScreenNames::StudyReview1));
+    QCOMPARE(f.screens().activeScreen()->name(), ScreenNames::MainWindow);
 
     QCOMPARE(open(f), review);
     QCOMPARE(review->reviewQuestionNumber(), 1);
@@ -173,17 +173,17 @@ void TestStudyReview::exhibitAndBack()
     ShellFixture f(3, {2});
     StudyReview *review = open(f);
     click(f, "Picture1"); // question 1 has none: nothing opens
-    QVERIFY(!f.screens().find(QStringLiteral("Form2C")));
-    QVERIFY(f.isVisible(QStringLiteral("Form11")));
+    QVERIFY(!f.screens().find(ScreenNames::QuestionExhibit));
+    QVERIFY(f.isVisible(ScreenNames::StudyReview1));
     click(f, "cmdNextQ");
     click(f, "Picture1");
-    QVERIFY(f.isVisible(QStringLiteral("Form2C")));
-    QVERIFY(!f.isVisible(QStringLiteral("Form11")));
-    click(f, "Command1", QStringLiteral("Form2C"));
-    QCOMPARE(f.screens().activeScreen()->name(), QStringLiteral("Form11"));
+    QVERIFY(f.isVisible(ScreenNames::QuestionExhibit));
+    QVERIFY(!f.isVisible(ScreenNames::StudyReview1));
+    click(f, "Command1", ScreenNames::QuestionExhibit);
+    QCOMPARE(f.screens().activeScreen()->name(), ScreenNames::StudyReview1);
     QCOMPARE(review->reviewQuestionNumber(), 2);
     QCOMPARE(text(f, "text2(0)"), QStringLiteral("Exam 1 question 2"));
-    QVERIFY(!f.isVisible(QStringLiteral("Form1")));
+    QVERIFY(!f.isVisible(ScreenNames::MainWindow));
 }
 
 void TestStudyReview::emptyKeyTable_data()
@@ -209,14 +209,14 @@ void TestStudyReview::emptyKeyTable()
     for (const char *button : {"cmdNextQ", "cmdPrevQ", "Picture1"}) {
         click(f, button);
         QCOMPARE(review->reviewQuestionNumber(), 0);
-        QCOMPARE(f.screens().activeScreen()->name(), QStringLiteral("Form11"));
+        QCOMPARE(f.screens().activeScreen()->name(), ScreenNames::StudyReview1);
     }
     QCOMPARE(f.values().ExhibitPath, QStringLiteral("kept"));
-    QVERIFY(!f.screens().find(QStringLiteral("Form2C")));
+    QVERIFY(!f.screens().find(ScreenNames::QuestionExhibit));
     QCOMPARE(f.prompts().asked.size(), messages);
     // End still leads back to the main window, which is hidden while the review is open.
     click(f, "cmdEnd");
-    QCOMPARE(f.screens().activeScreen()->name(), QStringLiteral("Form1"));
+    QCOMPARE(f.screens().activeScreen()->name(), ScreenNames::MainWindow);
     QCOMPARE(review->reviewQuestionNumber(), 0);
 }
 
@@ -224,12 +224,12 @@ void TestStudyReview::closeBoxThenReopenStartsAtOne()
 {
     ShellFixture f(5);
     StudyReview *review = open(f);
-    f.screens().show(QStringLiteral("Form1")); // keeps the run going once the review is closed
-    f.screens().show(QStringLiteral("Form11"));
+    f.screens().show(ScreenNames::MainWindow); // keeps the run going once the review is closed
+    f.screens().show(ScreenNames::StudyReview1);
     click(f, "cmdNextQ");
     click(f, "cmdNextQ");
     review->clock()->tick();
-    f.window(QStringLiteral("Form11"))->close();
+    f.window(ScreenNames::StudyReview1)->close();
     QVERIFY(!review->isLoaded());
     QVERIFY(!f.screens().hasEnded());
 
@@ -255,7 +255,7 @@ void TestStudyReview::questionGoneIsToldAndKept()
     QCOMPARE(review->reviewQuestionNumber(), 1);
     QCOMPARE(text(f, "LblRec_Count11"), QStringLiteral("1"));
     QCOMPARE(text(f, "text2(0)"), QStringLiteral("Exam 1 question 1"));
-    QVERIFY(f.isVisible(QStringLiteral("Form11")));
+    QVERIFY(f.isVisible(ScreenNames::StudyReview1));
 }
 
 void TestStudyReview::editsNeverReachTheBank()
@@ -263,7 +263,7 @@ void TestStudyReview::editsNeverReachTheBank()
     ShellFixture f(3, {2});
     const QByteArray before = ViewsFixture::digest(f.bank().path());
     open(f);
-    QWidget *window = f.window(QStringLiteral("Form11"));
+    QWidget *window = f.window(ScreenNames::StudyReview1);
     for (int k = 0; k < 3; ++k) {
         ViewsFixture::pokeEverything(window);
         click(f, "cmdNextQ");
@@ -275,7 +275,7 @@ void TestStudyReview::editsNeverReachTheBank()
     click(f, "cmdPrevQ");
     const bool expected[4] = {true, false, false, false};
     for (int k = 0; k < 4; ++k)
-        QCOMPARE(f.control<QCheckBox>(QStringLiteral("Form11"), QStringLiteral("Check%1").arg(k + 1))->isChecked(), expected[k]);
+        QCOMPARE(f.control<QCheckBox>(ScreenNames::StudyReview1, QStringLiteral("Check%1").arg(k + 1))->isChecked(), expected[k]);
     QCOMPARE(text(f, "text2(1)"), QStringLiteral("Exam 1 question 1 answer 1"));
     QCOMPARE(ViewsFixture::digest(f.bank().path()), before);
 }
@@ -288,8 +288,8 @@ void TestStudyReview::leavesTheExamNumberingAlone()
     click(f, "cmdNextQ");
     click(f, "cmdEnd");
     f.values().ExamSelector = 1;
-    f.screens().show(QStringLiteral("Form211"));
-    QCOMPARE(text(f, "LblRec_Count", QStringLiteral("Form211")), QStringLiteral("1"));
+    f.screens().show(ScreenNames::ExamScreen1);
+    QCOMPARE(text(f, "LblRec_Count", ScreenNames::ExamScreen1), QStringLiteral("1"));
 }
 
 QTEST_MAIN(TestStudyReview)

@@ -10,7 +10,10 @@
 #include "bank/BankConnection.h"
 #include "bank/ExamCatalogue.h"
 
+#include <QCommandLineParser>
 #include <QDir>
+
+#include <algorithm>
 
 namespace {
 
@@ -106,7 +109,28 @@ QString counted(qsizetype count, const char *thing)
     return QStringLiteral("%1 %2%3").arg(count).arg(QLatin1String(thing)).arg(count == 1 ? QString() : QStringLiteral("s"));
 }
 
+// An option's name as the parser knows it, from an argument such as "--output=x" or "-h".
+QString optionName(const QString &argument)
+{
+    const qsizetype equals = argument.indexOf(u'=');
+    QString name = equals < 0 ? argument : argument.left(equals);
+    while (name.startsWith(u'-'))
+        name.remove(0, 1);
+    return name;
+}
+
 } // namespace
+
+// What a command takes. Every value option must be given, once; flags at most once.
+struct BankTool::Command
+{
+    const char *name;
+    QStringList valueOptions;
+    QStringList flags;
+    bool takesFile; // exactly one bank FILE, or no positional argument at all
+    const QString *help;
+    int (BankTool::*handler)(const QCommandLineParser &);
+};
 
 BankTool::BankTool(QTextStream &out, QTextStream &err)
     : m_out(out), m_err(err)
@@ -115,24 +139,43 @@ BankTool::BankTool(QTextStream &out, QTextStream &err)
 
 int BankTool::run(const QStringList &arguments)
 {
+    static const Command commands[] = {
+        {"build", {QStringLiteral("sources"), QStringLiteral("output")}, {}, false, &BuildHelp, &BankTool::build},
+        {"check", {}, {QStringLiteral("in-use"), QStringLiteral("strict")}, true, &CheckHelp, &BankTool::check},
+        {"report", {}, {}, true, &ReportHelp, &BankTool::report},
+        {"install", {QStringLiteral("from"), QStringLiteral("to")}, {QStringLiteral("replace")}, false, &InstallHelp,
+         &BankTool::install},
+    };
+
     if (arguments.isEmpty())
         return usageError(QString(), QStringLiteral("no command given"));
-    const QString command = arguments.first();
-    const QStringList rest = arguments.mid(1);
-    if (command == QLatin1String("--help") || command == QLatin1String("-h") || command == QLatin1String("help")) {
+    const QString name = arguments.first();
+    if (name == QLatin1String("--help") || name == QLatin1String("-h") || name == QLatin1String("help")) {
         m_out << ToolHelp;
         return Success;
     }
-    if (command == QLatin1String("build"))
-        return build(rest);
-    if (command == QLatin1String("check"))
-        return check(rest);
-    if (command == QLatin1String("report"))
-        return report(rest);
-    if (command == QLatin1String("install"))
-        return install(rest);
-    return usageError(QString(), command.startsWith(u'-') ? QStringLiteral("unknown option %1").arg(command)
-                                                          : QStringLiteral("unknown command \"%1\"").arg(command));
+    const auto command = std::find_if(std::begin(commands), std::end(commands),
+                                      [&](const Command &c) { return name == QLatin1String(c.name); });
+    if (command == std::end(commands))
+        return usageError(QString(), name.startsWith(u'-') ? QStringLiteral("unknown option %1").arg(name)
+                                                           : QStringLiteral("unknown command \"%1\"").arg(name));
+
+    QCommandLineParser parser;
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    parser.addOption(QCommandLineOption(QStringList{QStringLiteral("h"), QStringLiteral("help")}));
+    for (const QString &option : command->valueOptions)
+        parser.addOption(QCommandLineOption(option, QString(), QStringLiteral("value")));
+    for (const QString &flag : command->flags)
+        parser.addOption(QCommandLineOption(flag));
+    const QStringList rest = arguments.mid(1);
+    const bool parsed = parser.parse(QStringList{Program} + rest);
+    if (parsed && parser.isSet(QStringLiteral("help"))) {
+        m_out << *command->help;
+        return Success;
+    }
+    if (const QString problem = argumentProblem(*command, parser, rest, parsed); !problem.isEmpty())
+        return usageError(QLatin1String(command->name), problem);
+    return (this->*command->handler)(parser);
 }
 
 int BankTool::usageError(const QString &command, const QString &message)
@@ -144,82 +187,50 @@ int BankTool::usageError(const QString &command, const QString &message)
     return UsageError;
 }
 
-bool BankTool::parse(const QString &command, const QStringList &arguments, const QStringList &valueOptions,
-                     const QStringList &flags, Parsed *parsed)
+QString BankTool::argumentProblem(const Command &command, const QCommandLineParser &parser, const QStringList &arguments,
+                                  bool parsed) const
 {
-    for (qsizetype i = 0; i < arguments.size(); ++i) {
-        const QString &argument = arguments.at(i);
-        if (argument == QLatin1String("--help") || argument == QLatin1String("-h")) {
-            parsed->help = true;
-            continue;
-        }
-        if (!argument.startsWith(u'-') || argument == QLatin1String("-")) {
-            parsed->positionals.append(argument);
-            continue;
-        }
-        const qsizetype equals = argument.indexOf(u'=');
-        const QString name = argument.mid(2, equals < 0 ? -1 : equals - 2);
-        if (!argument.startsWith(QLatin1String("--")) || (!valueOptions.contains(name) && !flags.contains(name))) {
-            usageError(command, QStringLiteral("unknown option %1").arg(equals < 0 ? argument : argument.left(equals)));
-            return false;
-        }
-        if (parsed->values.contains(name)) {
-            usageError(command, QStringLiteral("--%1 is given twice").arg(name));
-            return false;
-        }
-        if (flags.contains(name)) {
-            if (equals >= 0) {
-                usageError(command, QStringLiteral("--%1 takes no value").arg(name));
-                return false;
+    if (!parsed) {
+        // The parser's own words name no option as it was typed; these do.
+        if (!parser.unknownOptionNames().isEmpty()) {
+            const QString unknown = parser.unknownOptionNames().first();
+            for (const QString &argument : arguments) {
+                if (argument.startsWith(u'-') && optionName(argument) == unknown)
+                    return QStringLiteral("unknown option %1").arg(argument.section(u'=', 0, 0));
             }
-            parsed->values.insert(name, QString());
-            continue;
         }
-        QString value;
-        if (equals >= 0) {
-            value = argument.mid(equals + 1);
-        } else if (i + 1 < arguments.size() && !arguments.at(i + 1).startsWith(QLatin1String("--"))) {
-            value = arguments.at(++i);
+        for (const QString &argument : arguments) {
+            if (argument.startsWith(u'-') && argument.contains(u'=') && command.flags.contains(optionName(argument)))
+                return QStringLiteral("--%1 takes no value").arg(optionName(argument));
         }
-        if (value.isEmpty()) {
-            usageError(command, QStringLiteral("--%1 needs a value").arg(name));
-            return false;
-        }
-        parsed->values.insert(name, value);
+        if (!arguments.isEmpty() && command.valueOptions.contains(optionName(arguments.last())))
+            return QStringLiteral("--%1 needs a value").arg(optionName(arguments.last()));
+        return parser.errorText();
     }
-    return true;
+    for (const QString &option : command.valueOptions + command.flags) {
+        if (parser.optionNames().count(option) > 1)
+            return QStringLiteral("--%1 is given twice").arg(option);
+    }
+    for (const QString &option : command.valueOptions) {
+        if (parser.isSet(option) && parser.value(option).isEmpty())
+            return QStringLiteral("--%1 needs a value").arg(option);
+    }
+    const QStringList positionals = parser.positionalArguments();
+    if (command.takesFile && positionals.size() != 1)
+        return positionals.isEmpty() ? QStringLiteral("the bank FILE is missing") : QStringLiteral("only one bank FILE at a time");
+    if (!command.takesFile && !positionals.isEmpty())
+        return QStringLiteral("unexpected argument \"%1\"").arg(positionals.first());
+    for (const QString &option : command.valueOptions) {
+        if (!parser.isSet(option))
+            return QStringLiteral("--%1 is required").arg(option);
+    }
+    return {};
 }
 
-bool BankTool::hasExactly(const QString &command, const Parsed &parsed, const QStringList &required)
+int BankTool::build(const QCommandLineParser &parser)
 {
-    if (!parsed.positionals.isEmpty()) {
-        usageError(command, QStringLiteral("unexpected argument \"%1\"").arg(parsed.positionals.first()));
-        return false;
-    }
-    for (const QString &option : required) {
-        if (!parsed.values.contains(option)) {
-            usageError(command, QStringLiteral("--%1 is required").arg(option));
-            return false;
-        }
-    }
-    return true;
-}
-
-int BankTool::build(const QStringList &arguments)
-{
-    const QString command = QStringLiteral("build");
-    Parsed parsed;
-    if (!parse(command, arguments, {QStringLiteral("sources"), QStringLiteral("output")}, {}, &parsed))
-        return UsageError;
-    if (parsed.help) {
-        m_out << BuildHelp;
-        return Success;
-    }
-    if (!hasExactly(command, parsed, {QStringLiteral("sources"), QStringLiteral("output")}))
-        return UsageError;
-
-    const QString output = parsed.values.value(QStringLiteral("output"));
-    BankBuilder builder(parsed.values.value(QStringLiteral("sources")), output, BankBuildOptions{});
+    const QString output = parser.value(QStringLiteral("output"));
+    BankBuilder builder(parser.value(QStringLiteral("sources")), output, BankBuildOptions{});
     if (!builder.build()) {
         for (const SourceProblem &problem : builder.problems())
             m_err << problem.toString() << '\n';
@@ -234,33 +245,13 @@ int BankTool::build(const QStringList &arguments)
     return Success;
 }
 
-std::optional<QString> BankTool::bankFile(const QString &command, const Parsed &parsed)
+int BankTool::check(const QCommandLineParser &parser)
 {
-    if (parsed.positionals.size() == 1)
-        return parsed.positionals.first();
-    usageError(command, parsed.positionals.isEmpty() ? QStringLiteral("the bank FILE is missing")
-                                                     : QStringLiteral("only one bank FILE at a time"));
-    return std::nullopt;
-}
-
-int BankTool::check(const QStringList &arguments)
-{
-    const QString command = QStringLiteral("check");
-    Parsed parsed;
-    if (!parse(command, arguments, {}, {QStringLiteral("in-use"), QStringLiteral("strict")}, &parsed))
-        return UsageError;
-    if (parsed.help) {
-        m_out << CheckHelp;
-        return Success;
-    }
-    const std::optional<QString> path = bankFile(command, parsed);
-    if (!path)
-        return UsageError;
-
+    const QString path = parser.positionalArguments().first();
     BankCheckOptions options;
-    options.inUse = parsed.values.contains(QStringLiteral("in-use"));
+    options.inUse = parser.isSet(QStringLiteral("in-use"));
     QString error;
-    const std::optional<BankCheckReport> report = BankChecker(options).check(*path, &error);
+    const std::optional<BankCheckReport> report = BankChecker(options).check(path, &error);
     if (!report) {
         m_err << Program << " check: " << error << '\n';
         m_err.flush();
@@ -270,8 +261,8 @@ int BankTool::check(const QStringList &arguments)
         m_out << line << '\n';
     const qsizetype problems = report->violations.size();
     const qsizetype warnings = report->warnings.size();
-    const bool failed = problems > 0 || (warnings > 0 && parsed.values.contains(QStringLiteral("strict")));
-    const QString bank = QDir::toNativeSeparators(*path);
+    const bool failed = problems > 0 || (warnings > 0 && parser.isSet(QStringLiteral("strict")));
+    const QString bank = QDir::toNativeSeparators(path);
     if (!failed)
         m_out << "clean: " << bank << " holds " << report->questions << " questions and " << report->exhibits
               << " exhibit pictures; every check passed" << (warnings > 0 ? ", with " + counted(warnings, "warning") : QString())
@@ -284,22 +275,11 @@ int BankTool::check(const QStringList &arguments)
     return failed ? Problems : Success;
 }
 
-int BankTool::report(const QStringList &arguments)
+int BankTool::report(const QCommandLineParser &parser)
 {
-    const QString command = QStringLiteral("report");
-    Parsed parsed;
-    if (!parse(command, arguments, {}, {}, &parsed))
-        return UsageError;
-    if (parsed.help) {
-        m_out << ReportHelp;
-        return Success;
-    }
-    const std::optional<QString> path = bankFile(command, parsed);
-    if (!path)
-        return UsageError;
-
     QString error;
-    const std::unique_ptr<BankConnection> bank = BankConnection::open(BankConnection::Access::ReadOnly, &error, *path);
+    const std::unique_ptr<BankConnection> bank =
+        BankConnection::open(BankConnection::Access::ReadOnly, &error, parser.positionalArguments().first());
     if (!bank) {
         m_err << Program << " report: " << error << '\n';
         m_err.flush();
@@ -321,21 +301,10 @@ int BankTool::report(const QStringList &arguments)
     return status;
 }
 
-int BankTool::install(const QStringList &arguments)
+int BankTool::install(const QCommandLineParser &parser)
 {
-    const QString command = QStringLiteral("install");
-    Parsed parsed;
-    if (!parse(command, arguments, {QStringLiteral("from"), QStringLiteral("to")}, {QStringLiteral("replace")}, &parsed))
-        return UsageError;
-    if (parsed.help) {
-        m_out << InstallHelp;
-        return Success;
-    }
-    if (!hasExactly(command, parsed, {QStringLiteral("from"), QStringLiteral("to")}))
-        return UsageError;
-
-    const BankInstaller installer(parsed.values.value(QStringLiteral("from")), parsed.values.value(QStringLiteral("to")),
-                                  parsed.values.contains(QStringLiteral("replace")));
+    const BankInstaller installer(parser.value(QStringLiteral("from")), parser.value(QStringLiteral("to")),
+                                  parser.isSet(QStringLiteral("replace")));
     const InstallReport report = installer.install();
     if (report.outcome == InstallReport::Outcome::Failed) {
         m_err << Program << " install: " << report.message << '\n';

@@ -1,11 +1,10 @@
 #pragma once
 
-#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QTextStream>
 
-#include <optional>
+class QCommandLineParser;
 
 // The quorvane-bank command line: build, check, report on and install the question bank.
 class BankTool final
@@ -21,25 +20,18 @@ public:
     int run(const QStringList &arguments);
 
 private:
-    struct Parsed {
-        QHash<QString, QString> values; // option name (without dashes) to value; flags map to ""
-        QStringList positionals;
-        bool help = false;
-    };
+    struct Command;
 
-    bool parse(const QString &command, const QStringList &arguments, const QStringList &valueOptions,
-               const QStringList &flags, Parsed *parsed);
     int usageError(const QString &command, const QString &message);
-    // No positional arguments, and every one of the required options given.
-    bool hasExactly(const QString &command, const Parsed &parsed, const QStringList &required);
+    // The first thing wrong with a command's arguments, as the tool words it; empty when
+    // they are right. `parsed` tells whether the parser took them.
+    QString argumentProblem(const Command &command, const QCommandLineParser &parser, const QStringList &arguments,
+                            bool parsed) const;
 
-    int build(const QStringList &arguments);
-    // The one bank FILE that check and report take; a usage error otherwise.
-    std::optional<QString> bankFile(const QString &command, const Parsed &parsed);
-
-    int check(const QStringList &arguments);
-    int report(const QStringList &arguments);
-    int install(const QStringList &arguments);
+    int build(const QCommandLineParser &parser);
+    int check(const QCommandLineParser &parser);
+    int report(const QCommandLineParser &parser);
+    int install(const QCommandLineParser &parser);
 
     QTextStream &m_out;
     QTextStream &m_err;

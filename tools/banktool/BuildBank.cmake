@@ -1,19 +1,6 @@
 # Runs `quorvane-bank build` on the question sources and puts the exhibit pictures beside the bank.
 # Called with -DTOOL=... -DSOURCES=... -DBANK_DIR=...
-# Sources still being written are skipped with a message, so the rest of the build stays green;
-# once every source is there, any problem in them fails the build.
-
-set(missing "")
-foreach(name exam1.yaml exam2.yaml exam3.yaml test-information.yaml)
-    if(NOT EXISTS "${SOURCES}/${name}")
-        list(APPEND missing "${name}")
-    endif()
-endforeach()
-if(missing)
-    list(JOIN missing ", " missing)
-    message(NOTICE "Question bank skipped: ${missing} not yet in ${SOURCES}")
-    return()
-endif()
+# Any problem in the sources, a missing one too, fails the build.
 
 execute_process(
     COMMAND "${TOOL}" build --sources "${SOURCES}" --output "${BANK_DIR}/orvex09.mdb"

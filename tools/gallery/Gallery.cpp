@@ -5,13 +5,13 @@
 #include <QTextStream>
 #include <QWidget>
 
-bool Gallery::save(const QString &screen, const QString &state)
+bool Gallery::save(ScreenName screen, const QString &state)
 {
     Screen *s = m_shell.screens().find(screen);
     QWidget *window = s ? s->window() : nullptr;
-    const QString file = QDir(m_output).filePath(screen + (state.isEmpty() ? QString() : u'-' + state) + ".png");
+    const QString file = QDir(m_output).filePath(screen.text() + (state.isEmpty() ? QString() : u'-' + state) + ".png");
     if (!window) {
-        QTextStream(stderr) << "not loaded: " << screen << Qt::endl;
+        QTextStream(stderr) << "not loaded: " << screen.text() << Qt::endl;
         m_failed = true;
         return false;
     }

@@ -14,14 +14,14 @@ public:
     Gallery(Shell &shell, const QString &output) : m_shell(shell), m_output(output) {}
 
     // Writes SCREEN[-STATE].png; false (with a message on stderr) when it could not.
-    bool save(const QString &screen, const QString &state = QString());
+    bool save(ScreenName screen, const QString &state = QString());
 
     Shell &shell() { return m_shell; }
     ScreenRegistry &screens() { return m_shell.screens(); }
     ProgramValues &values() { return m_shell.values(); }
 
     template<typename T>
-    T *control(const QString &screen, const QString &name)
+    T *control(ScreenName screen, const QString &name)
     {
         return m_shell.screens().find(screen)->window()->template findChild<T *>(name);
     }

@@ -2,7 +2,7 @@
 
 #include "exam/AnswerView.h"
 #include "exam/ExamScreen.h"
-#include "exam/ScreenClock.h"
+#include "app/ScreenClock.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -41,7 +41,7 @@ void drawViewers(Gallery &gallery)
     gridPicture({1400, 1000}, QStringLiteral("1400 x 1000, cut off at the area's edges")).save(large);
     const QList<QPair<QString, QString>> pictures = {
         {QStringLiteral("small"), small}, {QStringLiteral("oversized"), large}, {QStringLiteral("unreadable"), QStringLiteral("exhibits/missing.png")}};
-    for (const QString &viewer : {QStringLiteral("Form2"), QStringLiteral("Form2C")}) {
+    for (const ScreenName viewer : {ScreenNames::AnswerViewExhibit, ScreenNames::QuestionExhibit}) {
         for (const auto &[state, path] : pictures) {
             gallery.values().ExhibitPath = path;
             gallery.screens().show(viewer);
@@ -58,7 +58,7 @@ void drawExamScreens(Gallery &gallery)
 {
     ScreenRegistry &screens = gallery.screens();
     for (int exam = 1; exam <= 3; ++exam) {
-        const QString name = QStringLiteral("Form21%1").arg(exam);
+        const ScreenName name = ExamScreenNames::of(exam).examScreen;
         gallery.values().ExamSelector = exam;
         screens.show(name);
         auto *screen = screens.find<ExamScreen>(name);
@@ -78,18 +78,18 @@ void drawExamScreens(Gallery &gallery)
         }
     }
     gallery.values().ExamSelector = 1;
-    auto *exam = screens.find<ExamScreen>(QStringLiteral("Form211"));
+    auto *exam = screens.find<ExamScreen>(ScreenNames::ExamScreen1);
     exam->showAnswer();
-    auto *answer = screens.find<AnswerView>(QStringLiteral("Form5"));
+    auto *answer = screens.find<AnswerView>(ScreenNames::AnswerView1);
     for (int i = 0; i < 42; ++i)
         answer->clock()->tick();
-    gallery.save(QStringLiteral("Form5"));
+    gallery.save(ScreenNames::AnswerView1);
     // Question 3 has an exhibit. (Loading exams 2 and 3 moved the shared numbering on.)
-    gallery.control<QPushButton>(QStringLiteral("Form5"), QStringLiteral("cmdEnd"))->click();
+    gallery.control<QPushButton>(ScreenNames::AnswerView1, QStringLiteral("cmdEnd"))->click();
     gallery.values().AnswerViewPosition = 3;
     exam->showAnswer();
-    gallery.save(QStringLiteral("Form5"), QStringLiteral("exhibit"));
-    gallery.control<QPushButton>(QStringLiteral("Form5"), QStringLiteral("cmdEnd"))->click();
+    gallery.save(ScreenNames::AnswerView1, QStringLiteral("exhibit"));
+    gallery.control<QPushButton>(ScreenNames::AnswerView1, QStringLiteral("cmdEnd"))->click();
 
     drawViewers(gallery);
 }

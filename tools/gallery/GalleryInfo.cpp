@@ -4,19 +4,19 @@
 
 void drawInfoScreens(Gallery &gallery)
 {
-    for (const char *name : {"Form31", "Form32", "Form33", "Form34"}) {
-        const QString screen = QString::fromLatin1(name);
+    for (const ScreenName screen :
+         {ScreenNames::HelpNavigation, ScreenNames::HelpCertification, ScreenNames::HelpReadMe, ScreenNames::HelpOrdering}) {
         gallery.screens().show(screen);
         gallery.save(screen);
         gallery.screens().hide(screen);
     }
     // The ordering link with the keyboard's focus on it.
-    gallery.screens().show(QStringLiteral("Form34"));
-    if (auto *link = gallery.control<QWidget>(QStringLiteral("Form34"), QStringLiteral("HyperLink2")))
+    gallery.screens().show(ScreenNames::HelpOrdering);
+    if (auto *link = gallery.control<QWidget>(ScreenNames::HelpOrdering, QStringLiteral("HyperLink2")))
         link->setFocus();
-    gallery.save(QStringLiteral("Form34"), QStringLiteral("link-focus"));
-    gallery.screens().hide(QStringLiteral("Form34"));
+    gallery.save(ScreenNames::HelpOrdering, QStringLiteral("link-focus"));
+    gallery.screens().hide(ScreenNames::HelpOrdering);
 
-    gallery.screens().show(QStringLiteral("frmAbout"));
-    gallery.save(QStringLiteral("frmAbout"));
+    gallery.screens().show(ScreenNames::About);
+    gallery.save(ScreenNames::About);
 }

@@ -20,7 +20,7 @@ void endExam(Gallery &gallery, int exam)
 {
     gallery.values().ExamSelector = exam;
     gallery.values().CandidateName = QStringLiteral("Ann Candidate");
-    const QString screen = QStringLiteral("Form21%1").arg(exam);
+    const ScreenName screen = ExamScreenNames::of(exam).examScreen;
     gallery.screens().show(screen);
     gallery.screens().find<ExamScreen>(screen)->endExam();
 }
@@ -54,9 +54,9 @@ void drawPass(Gallery &gallery)
         registerProgramScreens(shell.screens());
         Gallery second(shell, gallery.output());
         endExam(second, 2);
-        second.save(QStringLiteral("Form3"), QStringLiteral("pass"));
-        second.control<QPushButton>(QStringLiteral("Form3"), QStringLiteral("CmdAnswers"))->click();
-        second.save(QStringLiteral("Form42"), QStringLiteral("nothing-to-review"));
+        second.save(ScreenNames::ScoreSheet, QStringLiteral("pass"));
+        second.control<QPushButton>(ScreenNames::ScoreSheet, QStringLiteral("CmdAnswers"))->click();
+        second.save(ScreenNames::MissedReview2, QStringLiteral("nothing-to-review"));
         if (second.failed())
             gallery.markFailed();
     } else {
@@ -72,10 +72,10 @@ void drawResultsScreens(Gallery &gallery)
 {
     // Exam 1 with its answers left empty: a fail, and every question to review.
     endExam(gallery, 1);
-    gallery.save(QStringLiteral("Form3"), QStringLiteral("fail"));
-    gallery.control<QPushButton>(QStringLiteral("Form3"), QStringLiteral("CmdAnswers"))->click();
-    gallery.save(QStringLiteral("Form41"), QStringLiteral("exhibit-shown"));
-    gallery.screens().find<MissedReview>(QStringLiteral("Form41"))->nextQuestion();
-    gallery.save(QStringLiteral("Form41"), QStringLiteral("exhibit-hidden"));
+    gallery.save(ScreenNames::ScoreSheet, QStringLiteral("fail"));
+    gallery.control<QPushButton>(ScreenNames::ScoreSheet, QStringLiteral("CmdAnswers"))->click();
+    gallery.save(ScreenNames::MissedReview1, QStringLiteral("exhibit-shown"));
+    gallery.screens().find<MissedReview>(ScreenNames::MissedReview1)->nextQuestion();
+    gallery.save(ScreenNames::MissedReview1, QStringLiteral("exhibit-hidden"));
     drawPass(gallery);
 }

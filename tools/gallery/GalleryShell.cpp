@@ -3,11 +3,11 @@
 void drawShellScreens(Gallery &gallery)
 {
     gallery.shell().start();
-    gallery.save(QStringLiteral("Form1"));
+    gallery.save(ScreenNames::MainWindow);
 
     gallery.values().ExamSelector = 1;
-    gallery.screens().show(QStringLiteral("frmSplash"));
-    gallery.save(QStringLiteral("frmSplash"));
-    gallery.screens().show(QStringLiteral("Dialog"));
-    gallery.save(QStringLiteral("Dialog"));
+    gallery.screens().show(ScreenNames::Splash);
+    gallery.save(ScreenNames::Splash);
+    gallery.screens().show(ScreenNames::Instructions);
+    gallery.save(ScreenNames::Instructions);
 }

@@ -2,10 +2,17 @@
 # Cross-compiles the Windows system-information lookup with its probe, then runs a table of
 # registry cases under Wine in a private prefix inside a temporary folder.
 #   wine_sysinfo.sh SOURCE_ROOT
-# Exit 77 (skipped) when Wine cannot run here; a failed cross-compile is a failure.
+# Exit 77 (skipped) when the cross-compiler or Wine is missing or Wine cannot run here, unless CI
+# is set: there the set-up has installed both, and their absence fails the test. A failed
+# cross-compile is a failure.
 set -uo pipefail
 
 root=$1
+source "$root/tests/support/missing_service.sh"
+if ! command -v x86_64-w64-mingw32-g++ >/dev/null; then
+    missing_service "the MinGW cross-compiler (x86_64-w64-mingw32-g++) is not installed"
+    exit 77
+fi
 work=$(mktemp -d "${TMPDIR:-/tmp}/quorvane-wine.XXXXXX")
 export WINEPREFIX=$work/prefix WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 # Wine writes menus, icons and caches under the home folder: keep them in the temporary one too.
@@ -30,13 +37,13 @@ took "cross-compile" "$start"
 
 wine=$(command -v wine64 || command -v wine || true)
 if [ -z "$wine" ]; then
-    echo "Wine is not installed: the cross-compiled cases could not be run."
+    missing_service "Wine is not installed: the cross-compiled cases could not be run"
     exit 77
 fi
 start=$(seconds)
 if ! timeout 300 wineboot -i >"$work/wineboot.log" 2>&1; then
-    echo "Wine could not make a prefix here, so the cases could not be run:"
     tail -5 "$work/wineboot.log"
+    missing_service "Wine could not make a prefix here, so the cases could not be run"
     exit 77
 fi
 wineserver -p # one server for the whole table: a key's access rights live only as long as it
