@@ -196,10 +196,10 @@ void TestExamScreen::closeBoxKeepsTheTicks()
     QVERIFY(!f.window(QStringLiteral("Form213")));
     QCOMPARE(f.bank().mark(QStringLiteral("IIS_Exam3"), 101, 1), 1);
 
-    // Shown again, it loads afresh: numbering goes on, the countdown starts over.
+    // Shown again, it loads afresh: question 1 again, the countdown starts over.
     start(f, 3);
     QVERIFY(f.window(QStringLiteral("Form213")));
-    QCOMPARE(number(f, QStringLiteral("Form213")), QStringLiteral("2"));
+    QCOMPARE(number(f, QStringLiteral("Form213")), QStringLiteral("1"));
     QVERIFY(f.control<QCheckBox>(QStringLiteral("Form213"), QStringLiteral("Check1"))->isChecked());
     QCOMPARE(f.control<QLabel>(QStringLiteral("Form213"), QStringLiteral("lblClock"))->text(),
              QStringLiteral("ClockDisplay"));

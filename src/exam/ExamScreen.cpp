@@ -153,9 +153,9 @@ void ExamScreen::load()
         return;
     }
     m_clock->start();
-    values().QuestionCounter += 1;
-    values().AnswerViewPosition = values().QuestionCounter;
-    setCounter(values().QuestionCounter);
+    // A screen loaded afresh stands on its first question, whatever number another exam screen
+    // of the run left in the shared value.
+    setCounter(place());
 }
 
 bool ExamScreen::openBank(QString *error)
@@ -187,6 +187,11 @@ void ExamScreen::unloading()
     m_checks = {};
 }
 
+int ExamScreen::place() const
+{
+    return m_view->position() + 1;
+}
+
 void ExamScreen::setCounter(int number)
 {
     values().QuestionCounter = number;
@@ -205,7 +210,7 @@ bool ExamScreen::leaveQuestion(bool (RecordView::*move)(), int target)
                   "please try again.")
                    .arg(target)
                    .arg(m_view->lastError())
-                   .arg(values().QuestionCounter));
+                   .arg(place()));
     return false;
 }
 
@@ -213,7 +218,7 @@ void ExamScreen::reportUnsaved()
 {
     report(tr("Your answer to question %1 was not saved.\n\n%2\n\nThe question stays on the screen; "
               "please try again.")
-               .arg(values().QuestionCounter)
+               .arg(place())
                .arg(m_view->lastError()));
 }
 
@@ -240,16 +245,15 @@ void ExamScreen::step(Step direction)
         return;
     const bool forward = direction == Step::Next;
     const int delta = forward ? 1 : -1;
-    if (!leaveQuestion(forward ? &RecordView::moveNext : &RecordView::movePrevious, values().QuestionCounter + delta))
+    if (!leaveQuestion(forward ? &RecordView::moveNext : &RecordView::movePrevious, place() + delta))
         return;
-    setCounter(values().QuestionCounter + delta);
     if (forward ? m_view->isAfterLast() : m_view->isBeforeFirst()) {
         // Past either end: back onto the last or first question. Nothing is pending past the
         // end, and the view steps back onto the record it just left without reading it.
         const bool back = forward ? m_view->movePrevious() : m_view->moveNext();
         Q_UNUSED(back)
-        setCounter(values().QuestionCounter - delta);
     }
+    setCounter(place());
     applyExhibitRule();
 }
 
@@ -280,6 +284,10 @@ void ExamScreen::endExam()
 
 void ExamScreen::showAnswer()
 {
+    // The answer view finds the question by the shared number, which another exam screen of
+    // the run may have moved since this one last did.
+    if (m_view->hasCurrent())
+        setCounter(place());
     screens().hide(name());
     screens().show(m_exam.answerView);
 }

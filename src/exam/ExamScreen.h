@@ -46,6 +46,8 @@ private:
     bool openBank(QString *error);
     // Runs a move; when it fails, tells the candidate why (`target` is the question it was going to).
     bool leaveQuestion(bool (RecordView::*move)(), int target);
+    // The 1-based place of the question on show in the response table.
+    int place() const;
     void setCounter(int number);
     void setClockRunning(bool running);
     void applyExhibitRule();

@@ -116,8 +116,10 @@ void TestAnswerView::positioning()
     if (keyTable == u"dropped")
         QVERIFY(ViewsFixture::execute(f.bank(), QStringLiteral("DROP TABLE IIS_Exam11")));
     exam->nextQuestion(); // the exam screen stands on question 2 whatever the answer view does
+    // As Show Answer Now! does, with a position of the test's choosing in the shared value.
+    f.screens().hide(exam->name());
     f.values().AnswerViewPosition = position;
-    exam->showAnswer();
+    f.screens().show(QStringLiteral("Form5"));
 
     const QString front = f.screens().activeScreen()->name();
     QCOMPARE(front, shown ? QStringLiteral("Form5") : QStringLiteral("Form211"));
