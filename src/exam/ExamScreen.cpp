@@ -277,6 +277,7 @@ void ExamScreen::endExam()
     }
     if (m_view->hasCurrent())
         m_view->moveLast();
+    values().EndedExam = m_exam.exam;
     screens().show(QStringLiteral("Form3"));
     screens().hide(name());
     m_clock->stop();
