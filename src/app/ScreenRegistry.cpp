@@ -54,6 +54,10 @@ void ScreenRegistry::show(const QString &name)
     Screen *screen = instance(name);
     if (!screen)
         return;
+    if (const QString instead = screen->shownInstead(); !instead.isEmpty() && instead != name) {
+        show(instead);
+        return;
+    }
     if (!screen->m_initialized) {
         screen->m_initialized = true;
         screen->initialize();

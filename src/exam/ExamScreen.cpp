@@ -278,6 +278,7 @@ void ExamScreen::endExam()
     if (m_view->hasCurrent())
         m_view->moveLast();
     values().EndedExam = m_exam.exam;
+    m_ended = true;
     screens().show(QStringLiteral("Form3"));
     screens().hide(name());
     m_clock->stop();
@@ -314,6 +315,11 @@ void ExamScreen::setClockRunning(bool running)
     else
         m_clock->stop();
     m_pauseLabel->setText(running ? tr("Pause Timer") : tr("Restart Timer"));
+}
+
+QString ExamScreen::shownInstead() const
+{
+    return m_ended ? QStringLiteral("Form3") : QString();
 }
 
 bool ExamScreen::closeRequested()

@@ -32,11 +32,15 @@ public:
 
     ScreenClock *clock() const { return m_clock; }
     RecordView *recordView() const { return m_view; }
+    // End Exam has brought up the score sheet: the exam is over for this run.
+    bool hasEnded() const { return m_ended; }
 
 protected:
     QWidget *buildWindow() override;
     void load() override;
     bool closeRequested() override;
+    // Once the exam has ended, every way back leads to the score sheet: its score is counted.
+    QString shownInstead() const override;
     void unloading() override;
 
 private:
@@ -63,4 +67,5 @@ private:
     ExhibitButton *m_exhibitButton = nullptr;
     std::array<QCheckBox *, 4> m_checks{};
     bool m_reporting = false;
+    bool m_ended = false;
 };

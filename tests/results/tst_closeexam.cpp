@@ -142,8 +142,7 @@ void TestCloseExam::noViewWritesAfterTheReset()
         shell->values().ExamSelector = 2;
         shell->screens().show(QStringLiteral("Form212"));
         shell->screens().find<ExamScreen>(QStringLiteral("Form212"))->endExam();
-        // Back on the exam screen by switching windows: a tick left pending there, then Exit.
-        shell->screens().show(QStringLiteral("Form212"));
+        // A tick left pending on the exam screen, whose view is still open, then Exit.
         shell->screens().find(QStringLiteral("Form212"))->window()->findChild<QCheckBox *>(QStringLiteral("Check1"))->setChecked(true);
         QVERIFY(shell->screens().find<ExamScreen>(QStringLiteral("Form212"))->recordView()->hasPendingMarks());
         shell->screens().show(QStringLiteral("Form3"));

@@ -299,13 +299,13 @@ void TestAnswerView::timeRunsOutWhileInFront()
     QVERIFY(!f.isVisible(QStringLiteral("Form211")));
     QVERIFY(!exam->clock()->isRunning());
 
-    // Its way back still leads to the exam's screens.
+    // Its way back leads to the answer view at most: the ended exam's screen stays hidden, and
+    // the score sheet comes forward in its place.
     const char *back = inFront == u"Form5" ? "cmdEnd" : "Command1";
     f.control<QPushButton>(inFront, QString::fromLatin1(back))->click();
-    const QString expected = inFront == u"Form2" ? QStringLiteral("Form5") : QStringLiteral("Form211");
+    const QString expected = inFront == u"Form2" ? QStringLiteral("Form5") : QStringLiteral("Form3");
     QCOMPARE(f.screens().activeScreen()->name(), expected);
-    if (expected == u"Form211")
-        QCOMPARE(text(f, "lblClock", expected), QStringLiteral("00:00:00"));
+    QVERIFY(!f.isVisible(QStringLiteral("Form211")));
 }
 
 void TestAnswerView::editsNeverReachTheBank()
