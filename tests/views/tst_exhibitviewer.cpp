@@ -299,13 +299,17 @@ void TestExhibitViewer::eachOpeningLoadsItsOwnPicture()
     exam->nextQuestion();
     exam->showExhibit();
     QCOMPARE(pictureSize(), QSize(50, 50));
-    // Brought to the front again while open, it keeps the picture it opened with.
+    // Brought forward again while open, it shows the picture it is brought forward for.
+    f.screens().show(QStringLiteral("Form1"));
     f.values().ExhibitPath = QStringLiteral("exhibits/e1q3.png");
     f.screens().show(QStringLiteral("Form2C"));
-    QCOMPARE(pictureSize(), QSize(50, 50));
+    QCOMPARE(pictureSize(), QSize(60, 40));
     f.control<QPushButton>(QStringLiteral("Form2C"), QStringLiteral("Command1"))->click();
     QCOMPARE(f.screens().activeScreen()->name(), QStringLiteral("Form211"));
 
+    exam->showExhibit();
+    QCOMPARE(pictureSize(), QSize(50, 50));
+    f.control<QPushButton>(QStringLiteral("Form2C"), QStringLiteral("Command1"))->click();
     exam->nextQuestion();
     exam->showExhibit();
     QCOMPARE(pictureSize(), QSize(60, 40));
