@@ -123,8 +123,8 @@ void TestExamScreen::exhibitButtonFollowsTheRule()
     ShellFixture f(4, {3});
     start(f, 1);
     auto *exhibit = f.control<QPushButton>(QStringLiteral("Form211"), QStringLiteral("Picture1"));
-    QVERIFY(exhibit->isVisibleTo(exhibit->window())); // the first question shows it, whatever it is
-    exhibit->click();                                  // and without an exhibit it does nothing
+    QVERIFY(!exhibit->isVisibleTo(exhibit->window())); // the first question has none
+    exhibit->click();                                   // and pressed all the same, nothing opens
     QVERIFY(f.isVisible(QStringLiteral("Form211")));
     QVERIFY(!f.screens().find(QStringLiteral("Form2C")));
 

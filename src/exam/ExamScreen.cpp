@@ -156,6 +156,7 @@ void ExamScreen::load()
     // A screen loaded afresh stands on its first question, whatever number another exam screen
     // of the run left in the shared value.
     setCounter(place());
+    applyExhibitRule();
 }
 
 bool ExamScreen::openBank(QString *error)

@@ -74,8 +74,11 @@ void drawResultsScreens(Gallery &gallery)
     endExam(gallery, 1);
     gallery.save(QStringLiteral("Form3"), QStringLiteral("fail"));
     gallery.control<QPushButton>(QStringLiteral("Form3"), QStringLiteral("CmdAnswers"))->click();
-    gallery.save(QStringLiteral("Form41"), QStringLiteral("exhibit-shown"));
-    gallery.screens().find<MissedReview>(QStringLiteral("Form41"))->nextQuestion();
-    gallery.save(QStringLiteral("Form41"), QStringLiteral("exhibit-hidden"));
+    // The first missed question has no exhibit, the third has one.
+    gallery.save(QStringLiteral("Form41"));
+    auto *review = gallery.screens().find<MissedReview>(QStringLiteral("Form41"));
+    review->nextQuestion();
+    review->nextQuestion();
+    gallery.save(QStringLiteral("Form41"), QStringLiteral("exhibit"));
     drawPass(gallery);
 }
