@@ -170,7 +170,7 @@ void TestShell::closeBoxUnloadsAndLastVisibleEndsTheRun()
     ProbeScreen *hidden = addProbe(f, QStringLiteral("Hidden"));
     f.screens().hide(hidden->name());
 
-    QVERIFY(!a->window()->close()); // the registry, not the toolkit, takes the window away
+    QVERIFY(a->window()->close()); // the registry takes the window away, and says that it went
     QVERIFY(!a->isLoaded());
     QCOMPARE(ended.size(), 0);
     b->window()->close();

@@ -39,6 +39,9 @@ protected:
     virtual void activate() {}
     // The close box was pressed; false keeps the window (it would lose the candidate's work).
     virtual bool closeRequested() { return true; }
+    // The desktop ends the run (logout, shutdown) while the screen is on show: keep what the
+    // close box would keep, without asking or telling the candidate anything.
+    virtual void closingWithTheRun() {}
     // A screen whose part in the run is over names the screen that Show brings forward in its
     // place; empty while it can be shown itself.
     virtual QString shownInstead() const { return {}; }

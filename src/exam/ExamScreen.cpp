@@ -323,6 +323,14 @@ QString ExamScreen::shownInstead() const
     return m_ended ? QStringLiteral("Form3") : QString();
 }
 
+void ExamScreen::closingWithTheRun()
+{
+    // The close box keeps the last ticks too. One that cannot be stored now cannot be told
+    // either: nothing may hold up the end of the session.
+    const bool stored = m_view->writePending();
+    Q_UNUSED(stored)
+}
+
 bool ExamScreen::closeRequested()
 {
     // A window closed by its close box keeps the candidate's last ticks too.

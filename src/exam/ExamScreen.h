@@ -39,6 +39,7 @@ protected:
     QWidget *buildWindow() override;
     void load() override;
     bool closeRequested() override;
+    void closingWithTheRun() override;
     // Once the exam has ended, every way back leads to the score sheet: its score is counted.
     QString shownInstead() const override;
     void unloading() override;
