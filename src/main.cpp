@@ -1,4 +1,5 @@
 #include "app/AppVersion.h"
+#include "app/DesktopQuit.h"
 #include "app/DialogPrompts.h"
 #include "app/Look.h"
 #include "app/Shell.h"
@@ -28,6 +29,7 @@ int main(int argc, char *argv[])
         Shell shell(prompts);
         registerProgramScreens(shell.screens());
         QObject::connect(&shell.screens(), &ScreenRegistry::ended, &app, &QApplication::quit, Qt::QueuedConnection);
+        DesktopQuit desktopQuit(shell.screens());
         shell.start();
         code = app.exec();
     }

@@ -204,7 +204,7 @@ void TestClocks::secondExamCountsOnItsOwn()
     ticks(second, 1);
     QCOMPARE(clockOf(f, ScreenNames::ExamScreen2), QStringLiteral("01:29:59"));
     QCOMPARE(clockOf(f, ScreenNames::ExamScreen1), QStringLiteral("01:29:50"));
-    QCOMPARE(f.values().QuestionCounter, 2); // numbering goes on from the first exam
+    QCOMPARE(f.values().QuestionCounter, 1); // and numbers its own questions from 1
 }
 
 void TestClocks::countUpPastTheOldLimit()

@@ -123,8 +123,8 @@ void TestExamScreen::exhibitButtonFollowsTheRule()
     ShellFixture f(4, {3});
     start(f, 1);
     auto *exhibit = f.control<QPushButton>(ScreenNames::ExamScreen1, QStringLiteral("Picture1"));
-    QVERIFY(exhibit->isVisibleTo(exhibit->window())); // the first question shows it, whatever it is
-    exhibit->click();                                  // and without an exhibit it does nothing
+    QVERIFY(!exhibit->isVisibleTo(exhibit->window())); // the first question has none
+    exhibit->click();                                   // and pressed all the same, nothing opens
     QVERIFY(f.isVisible(ScreenNames::ExamScreen1));
     QVERIFY(!f.screens().find(ScreenNames::QuestionExhibit));
 
@@ -196,10 +196,10 @@ void TestExamScreen::closeBoxKeepsTheTicks()
     QVERIFY(!f.window(ScreenNames::ExamScreen3));
     QCOMPARE(f.bank().mark(QStringLiteral("IIS_Exam3"), 101, 1), 1);
 
-    // Shown again, it loads afresh: numbering goes on, the countdown starts over.
+    // Shown again, it loads afresh: question 1 again, the countdown starts over.
     start(f, 3);
     QVERIFY(f.window(ScreenNames::ExamScreen3));
-    QCOMPARE(number(f, ScreenNames::ExamScreen3), QStringLiteral("2"));
+    QCOMPARE(number(f, ScreenNames::ExamScreen3), QStringLiteral("1"));
     QVERIFY(f.control<QCheckBox>(ScreenNames::ExamScreen3, QStringLiteral("Check1"))->isChecked());
     QCOMPARE(f.control<QLabel>(ScreenNames::ExamScreen3, QStringLiteral("lblClock"))->text(),
              QStringLiteral("ClockDisplay"));

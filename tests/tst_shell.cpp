@@ -198,7 +198,7 @@ void TestShell::closeBoxUnloadsAndLastVisibleEndsTheRun()
     ProbeScreen *hidden = f.add(Hidden);
     f.screens().hide(hidden->name());
 
-    QVERIFY(!a->window()->close()); // the registry, not the toolkit, takes the window away
+    QVERIFY(a->window()->close()); // the registry takes the window away, and says that it went
     QVERIFY(!a->isLoaded());
     QCOMPARE(ended.size(), 0);
     b->window()->close();

@@ -109,6 +109,12 @@ void KeyRecordScreen::load()
     // As with every view, a bank that cannot be opened is told once, when the screen loads.
     if (!m_view->openTable(m_exam.keyTable, RecordView::Access::ReadOnly, &error))
         prompts().tell(window(), AppVersion::title(), error, UserPrompts::Icon::Warning);
+    // The exhibit button follows the first question from the start, as it follows every other;
+    // with no question there is nothing it could open.
+    if (m_view->hasCurrent())
+        applyExhibitRule();
+    else
+        m_exhibitButton->hide();
 }
 
 void KeyRecordScreen::unloading()

@@ -41,7 +41,7 @@ public:
 
 protected:
     QWidget *buildWindow() override;
-    // Starts the clock and opens the key table on its first record.
+    // Starts the clock and opens the key table on its first record, exhibit rule applied.
     void load() override;
     void unloading() override;
 

@@ -13,6 +13,9 @@ struct ProgramValues final
     int AnswerViewPosition = 0;    // where the answer view opens; kept equal to QuestionCounter
     QString ExhibitPath;           // the diagram1 text last read; null where the field held none
     QString CandidateName;
+    // The exam whose End Exam (or time-out) last brought up the score sheet: the sheet scores,
+    // reviews and clears that exam, whatever the menus have chosen since.
+    int EndedExam = 0;
 
     // Fixed numbers: each has a setter that runs before any use, so they may start set.
     int ExamMinutes = 90;

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <optional>
+
 struct ProgramValues;
 class ScreenRegistry;
 class UserPrompts;
@@ -40,6 +42,12 @@ protected:
     virtual void activate() {}
     // The close box was pressed; false keeps the window (it would lose the candidate's work).
     virtual bool closeRequested() { return true; }
+    // The desktop ends the run (logout, shutdown) while the screen is on show: keep what the
+    // close box would keep, without asking or telling the candidate anything.
+    virtual void closingWithTheRun() {}
+    // A screen whose part in the run is over names the screen that Show brings forward in its
+    // place; none while it can be shown itself.
+    virtual std::optional<ScreenName> shownInstead() const { return std::nullopt; }
     // The window is about to go; forget pointers into it.
     virtual void unloading() {}
 

@@ -73,6 +73,12 @@ void ScreenRegistry::show(ScreenName name)
     if (m_ended)
         return;
     Screen *screen = instance(name);
+    if (!screen)
+        return;
+    if (const std::optional<ScreenName> instead = screen->shownInstead(); instead && *instead != name) {
+        show(*instead);
+        return;
+    }
     if (!screen->m_initialized) {
         screen->m_initialized = true;
         screen->initialize();
@@ -154,6 +160,17 @@ void ScreenRegistry::end()
     emit ended();
 }
 
+void ScreenRegistry::endFromOutside()
+{
+    if (m_ended)
+        return;
+    for (Screen *screen : std::as_const(m_screens)) {
+        if (screen->isVisible())
+            screen->closingWithTheRun();
+    }
+    end();
+}
+
 Screen *ScreenRegistry::screenOf(QObject *window) const
 {
     for (Screen *screen : m_screens) {
@@ -194,9 +211,12 @@ bool ScreenRegistry::eventFilter(QObject *watched, QEvent *event)
         Screen *screen = screenOf(watched);
         if (!screen)
             return false;
-        if (screen->closeRequested())
+        // The registry, not the toolkit, takes the window away; the event says whether it went,
+        // so that whoever asked (the desktop ending the session, too) learns the truth.
+        const bool closed = screen->closeRequested();
+        if (closed)
             closedByCandidate(screen);
-        event->ignore(); // the registry, not the toolkit, decides what goes
+        event->setAccepted(closed);
         return true;
     }
     if (event->type() == QEvent::WindowActivate) {

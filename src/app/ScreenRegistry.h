@@ -47,6 +47,10 @@ public:
     void hide(ScreenName name);
     void unload(ScreenName name);
     void end();
+    // The desktop ends the run (logout, shutdown, a termination request): as when the candidate
+    // closes the last window, but every screen on show goes as its close box would take it, and
+    // none asks, tells or leads anywhere first.
+    void endFromOutside();
 
     bool hasEnded() const { return m_ended; }
     Screen *activeScreen() const { return m_active; }

@@ -1,5 +1,7 @@
 #include "AnswerView.h"
 
+#include "ExamScreen.h"
+
 #include "app/Look.h"
 #include "app/ProgramValues.h"
 #include "app/ScreenRegistry.h"
@@ -77,6 +79,11 @@ void AnswerView::returnToExam()
 
 bool AnswerView::closeRequested()
 {
+    // Only a running exam would be left out of reach; once it has ended, or after its screen was
+    // closed, the close box closes this window as any other.
+    const auto *examScreen = screens().find<ExamScreen>(exam().examScreen);
+    if (!examScreen || !examScreen->isLoaded() || examScreen->hasEnded())
+        return true;
     returnToExam();
     return false;
 }

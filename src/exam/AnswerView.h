@@ -17,13 +17,14 @@ public:
     // Stands on key record AnswerViewPosition, always walking from the first record, so running
     // it again gives the same result. False when it fell back to the exam screen.
     bool positionOnQuestion();
-    // Brings the exam screen to the front; this screen stays open behind it.
+    // Brings the exam screen to the front (the score sheet, once the exam has ended); this
+    // screen stays open behind it.
     void returnToExam();
 
 protected:
     void activate() override;
-    // The close box returns the candidate as Return does: closing the window would leave the
-    // hidden exam screen, with its countdown, out of reach.
+    // While the exam runs, the close box returns the candidate as Return does: closing the
+    // window would leave the hidden exam screen, with its countdown, out of reach.
     bool closeRequested() override;
     QList<QWidget *> addButtons(QWidget *window) override;
 

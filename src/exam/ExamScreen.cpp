@@ -153,9 +153,10 @@ void ExamScreen::load()
         return;
     }
     m_clock->start();
-    values().QuestionCounter += 1;
-    values().AnswerViewPosition = values().QuestionCounter;
-    setCounter(values().QuestionCounter);
+    // A screen loaded afresh stands on its first question, whatever number another exam screen
+    // of the run left in the shared value.
+    setCounter(place());
+    applyExhibitRule();
 }
 
 bool ExamScreen::openBank(QString *error)
@@ -187,6 +188,11 @@ void ExamScreen::unloading()
     m_checks = {};
 }
 
+int ExamScreen::place() const
+{
+    return m_view->position() + 1;
+}
+
 void ExamScreen::setCounter(int number)
 {
     values().QuestionCounter = number;
@@ -205,7 +211,7 @@ bool ExamScreen::leaveQuestion(bool (RecordView::*move)(), int target)
                   "please try again.")
                    .arg(target)
                    .arg(m_view->lastError())
-                   .arg(values().QuestionCounter));
+                   .arg(place()));
     return false;
 }
 
@@ -213,7 +219,7 @@ void ExamScreen::reportUnsaved()
 {
     report(tr("Your answer to question %1 was not saved.\n\n%2\n\nThe question stays on the screen; "
               "please try again.")
-               .arg(values().QuestionCounter)
+               .arg(place())
                .arg(m_view->lastError()));
 }
 
@@ -240,16 +246,15 @@ void ExamScreen::step(Step direction)
         return;
     const bool forward = direction == Step::Next;
     const int delta = forward ? 1 : -1;
-    if (!leaveQuestion(forward ? &RecordView::moveNext : &RecordView::movePrevious, values().QuestionCounter + delta))
+    if (!leaveQuestion(forward ? &RecordView::moveNext : &RecordView::movePrevious, place() + delta))
         return;
-    setCounter(values().QuestionCounter + delta);
     if (forward ? m_view->isAfterLast() : m_view->isBeforeFirst()) {
         // Past either end: back onto the last or first question. Nothing is pending past the
         // end, and the view steps back onto the record it just left without reading it.
         const bool back = forward ? m_view->movePrevious() : m_view->moveNext();
         Q_UNUSED(back)
-        setCounter(values().QuestionCounter - delta);
     }
+    setCounter(place());
     applyExhibitRule();
 }
 
@@ -273,6 +278,8 @@ void ExamScreen::endExam()
     }
     if (m_view->hasCurrent())
         m_view->moveLast();
+    values().EndedExam = m_exam.exam;
+    m_ended = true;
     screens().show(ScreenNames::ScoreSheet);
     screens().hide(name());
     m_clock->stop();
@@ -280,6 +287,10 @@ void ExamScreen::endExam()
 
 void ExamScreen::showAnswer()
 {
+    // The answer view finds the question by the shared number, which another exam screen of
+    // the run may have moved since this one last did.
+    if (m_view->hasCurrent())
+        setCounter(place());
     screens().hide(name());
     screens().show(ExamScreenNames::of(m_exam.exam).answerView);
 }
@@ -305,6 +316,19 @@ void ExamScreen::setClockRunning(bool running)
     else
         m_clock->stop();
     m_pauseLabel->setText(running ? tr("Pause Timer") : tr("Restart Timer"));
+}
+
+std::optional<ScreenName> ExamScreen::shownInstead() const
+{
+    return m_ended ? std::optional(ScreenNames::ScoreSheet) : std::nullopt;
+}
+
+void ExamScreen::closingWithTheRun()
+{
+    // The close box keeps the last ticks too. One that cannot be stored now cannot be told
+    // either: nothing may hold up the end of the session.
+    const bool stored = m_view->writePending();
+    Q_UNUSED(stored)
 }
 
 bool ExamScreen::closeRequested()

@@ -32,11 +32,16 @@ public:
 
     ScreenClock *clock() const { return m_clock; }
     RecordView *recordView() const { return m_view; }
+    // End Exam has brought up the score sheet: the exam is over for this run.
+    bool hasEnded() const { return m_ended; }
 
 protected:
     QWidget *buildWindow() override;
     void load() override;
     bool closeRequested() override;
+    void closingWithTheRun() override;
+    // Once the exam has ended, every way back leads to the score sheet: its score is counted.
+    std::optional<ScreenName> shownInstead() const override;
     void unloading() override;
 
 private:
@@ -46,6 +51,8 @@ private:
     bool openBank(QString *error);
     // Runs a move; when it fails, tells the candidate why (`target` is the question it was going to).
     bool leaveQuestion(bool (RecordView::*move)(), int target);
+    // The 1-based place of the question on show in the response table.
+    int place() const;
     void setCounter(int number);
     void setClockRunning(bool running);
     void applyExhibitRule();
@@ -61,4 +68,5 @@ private:
     ExhibitButton *m_exhibitButton = nullptr;
     std::array<QCheckBox *, 4> m_checks{};
     bool m_reporting = false;
+    bool m_ended = false;
 };

@@ -3,6 +3,7 @@
 #include "ExhibitPicture.h"
 #include "ExhibitReturn.h"
 
+#include "app/ExhibitButton.h"
 #include "app/Look.h"
 #include "app/ProgramValues.h"
 #include "app/ScreenRegistry.h"
@@ -60,7 +61,23 @@ QWidget *ExhibitViewer::buildWindow()
 
 void ExhibitViewer::load()
 {
-    m_picture->load(values().ExhibitPath);
+    showPicture(values().ExhibitPath);
+}
+
+void ExhibitViewer::activate()
+{
+    // An empty path names no picture: the one on show stays.
+    const QString path = values().ExhibitPath;
+    if (isLoaded() && ExhibitButton::hasExhibit(path) && path != m_shownPath)
+        showPicture(path);
+}
+
+void ExhibitViewer::showPicture(const QString &path)
+{
+    m_shownPath = path;
+    // A picture that cannot be shown leaves its own note in the area.
+    const bool shown = m_picture->load(path);
+    Q_UNUSED(shown)
 }
 
 void ExhibitViewer::returnToOpener()
@@ -83,4 +100,5 @@ bool ExhibitViewer::closeRequested()
 void ExhibitViewer::unloading()
 {
     m_picture = nullptr;
+    m_shownPath.clear();
 }

@@ -173,6 +173,7 @@ void MissedReview::load()
     }
     m_view->moveLast();
     m_view->moveFirst();
+    applyExhibitRule();
 }
 
 void MissedReview::showNothingToReview(const QString &why)

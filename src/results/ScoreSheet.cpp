@@ -64,7 +64,8 @@ int ScoreSheet::score(int missed, int totalQuestions)
 void ScoreSheet::initialize()
 {
     const ProgramValues &v = values();
-    const ExamEntry *exam = examNumbered(v.ExamSelector);
+    // The exam whose end brought the sheet up, not the one the menus name by now.
+    const ExamEntry *exam = examNumbered(v.EndedExam);
     QString error;
     if (!exam) {
         error = tr("no exam was chosen");
@@ -166,10 +167,9 @@ QWidget *ScoreSheet::buildWindow()
     return window;
 }
 
-const ExamEntry *ScoreSheet::currentExam()
+const ExamEntry *ScoreSheet::scoredExam() const
 {
-    const ExamEntry *exam = examNumbered(values().ExamSelector);
-    return exam ? exam : examNumbered(m_scoredExam);
+    return examNumbered(m_scoredExam);
 }
 
 void ScoreSheet::printSheet()
@@ -179,7 +179,7 @@ void ScoreSheet::printSheet()
 
 void ScoreSheet::viewAnswers()
 {
-    const ExamEntry *exam = currentExam();
+    const ExamEntry *exam = scoredExam();
     if (!exam)
         return;
     screens().hide(name());
@@ -190,7 +190,7 @@ void ScoreSheet::exitExam()
 {
     if (m_data1)
         m_data1->close();
-    if (const ExamEntry *exam = currentExam()) {
+    if (const ExamEntry *exam = scoredExam()) {
         QString error;
         std::unique_ptr<BankConnection> bank = BankConnection::open(BankConnection::Access::ReadWrite, &error);
         if (!bank || !bank->execute(Statements::ResetMarksStatement(exam->exam), &error)) {

@@ -26,8 +26,8 @@ protected:
     QWidget *buildWindow() override;
 
 private:
-    // The exam the selector names; the exam scored when it names none.
-    const ExamEntry *currentExam();
+    // The exam the sheet was brought up for; it is reviewed and cleared whatever is chosen later.
+    const ExamEntry *scoredExam() const;
     bool countMissed(const ExamEntry &exam, QString *error);
     // Exam 3 words its fail in its own way.
     static QString verdict(int exam, bool passed);

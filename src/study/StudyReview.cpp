@@ -82,6 +82,8 @@ void StudyReview::end()
             setNumber(1);
         else
             tellUnread();
+        // Reopened, the screen shows this question: its exhibit button must already fit it.
+        applyExhibitRule();
     }
     // With no questions at all, End still leads back: the main window is hidden meanwhile.
     screens().show(ScreenNames::MainWindow);

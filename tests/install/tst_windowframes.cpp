@@ -1,6 +1,7 @@
 // The windows' frames as a real window manager draws them: openbox on a private X server, which
 // under_openbox.sh starts. Openbox says what it offers on a window in _NET_WM_ALLOWED_ACTIONS and
 // draws a title bar button for each of them; the size of its frame is _NET_FRAME_EXTENTS.
+#include "app/ScreenNames.h"
 #include "ShellFixture.h"
 
 #include <QGuiApplication>
@@ -68,25 +69,31 @@ void TestWindowFrames::initTestCase()
         QSKIP("needs an X server with a window manager: run through under_openbox.sh");
 }
 
+namespace {
+
+const ScreenName Framed[] = {ScreenNames::MainWindow, ScreenNames::About, ScreenNames::Instructions};
+
+} // namespace
+
 void TestWindowFrames::titleBarButtons_data()
 {
-    QTest::addColumn<QString>("screen");
+    QTest::addColumn<int>("screen"); // in Framed
     QTest::addColumn<bool>("minimizeAndMaximize");
     // The main window shows that the window manager offers both where a window may have them.
-    QTest::newRow("main window") << QStringLiteral("Form1") << true;
-    QTest::newRow("about box") << QStringLiteral("frmAbout") << false;
-    QTest::newRow("instructions dialog") << QStringLiteral("Dialog") << false;
+    QTest::newRow("main window") << 0 << true;
+    QTest::newRow("about box") << 1 << false;
+    QTest::newRow("instructions dialog") << 2 << false;
 }
 
 void TestWindowFrames::titleBarButtons()
 {
-    QFETCH(QString, screen);
+    QFETCH(int, screen);
     QFETCH(bool, minimizeAndMaximize);
     ShellFixture f;
     QVERIFY(f.isValid());
     f.shell().start();
-    f.screens().show(screen);
-    QWidget *window = f.window(screen);
+    f.screens().show(Framed[screen]);
+    QWidget *window = f.window(Framed[screen]);
     QVERIFY(window && window->isVisible());
     // The window manager lists what it offers once it manages the window, a moment after the
     // window is mapped, and may change the list while it reads the window's hints.
@@ -103,8 +110,8 @@ void TestWindowFrames::splashHasNoFrame()
     ShellFixture f;
     QVERIFY(f.isValid());
     f.shell().start();
-    f.screens().show(QStringLiteral("frmSplash"));
-    QWidget *splash = f.window(QStringLiteral("frmSplash"));
+    f.screens().show(ScreenNames::Splash);
+    QWidget *splash = f.window(ScreenNames::Splash);
     QVERIFY(splash && splash->isVisible());
     QTRY_VERIFY_WITH_TIMEOUT(allows(splash, "_NET_WM_ACTION_CLOSE"), 10000);
     QCOMPARE(windowProperty(splash, "_NET_FRAME_EXTENTS", XCB_ATOM_CARDINAL).value_or(QList<quint32>()),

@@ -142,8 +142,7 @@ void TestCloseExam::noViewWritesAfterTheReset()
         shell->values().ExamSelector = 2;
         shell->screens().show(ScreenNames::ExamScreen2);
         shell->screens().find<ExamScreen>(ScreenNames::ExamScreen2)->endExam();
-        // Back on the exam screen by switching windows: a tick left pending there, then Exit.
-        shell->screens().show(ScreenNames::ExamScreen2);
+        // A tick left pending on the exam screen, whose view is still open, then Exit.
         shell->screens().find(ScreenNames::ExamScreen2)->window()->findChild<QCheckBox *>(QStringLiteral("Check1"))->setChecked(true);
         QVERIFY(shell->screens().find<ExamScreen>(ScreenNames::ExamScreen2)->recordView()->hasPendingMarks());
         shell->screens().show(ScreenNames::ScoreSheet);

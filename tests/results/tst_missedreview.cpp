@@ -122,7 +122,7 @@ void TestMissedReview::controlsOfEachInstance()
         {"cmdPrintQ", "&Print Question"}, {"cmdScoreRep", "&Score Report"}};
     for (const auto &[name, caption] : buttons)
         QCOMPARE(f.control<QPushButton>(s, QString::fromLatin1(name))->text(), QString::fromLatin1(caption));
-    QVERIFY(f.control<QPushButton>(s, QStringLiteral("Picture1"))->isVisible());
+    QVERIFY(!f.control<QPushButton>(s, QStringLiteral("Picture1"))->isVisible()); // question 2 has no exhibit
 }
 
 void TestMissedReview::columnsShowTheStoredMarks_data()
@@ -186,9 +186,9 @@ void TestMissedReview::endsAndExhibitRule()
         ticks.insert(q, {false, false, false, false});
     QVERIFY(openReview(f, 1, ticks));
     auto *exhibit = f.control<QPushButton>(ScreenNames::MissedReview1, QStringLiteral("Picture1"));
-    // First shown: the first missed question, with the button whatever its exhibit.
+    // First shown: the first missed question, the button following its exhibit from the start.
     QCOMPARE(shownQuestion(f, 1), QStringLiteral("Exam 1 question %1").arg(missed.first()));
-    QVERIFY(exhibit->isVisible());
+    QCOMPARE(exhibit->isVisible(), missed.first() == 3);
 
     for (const QString &step : steps) {
         click(f, 1, step.startsWith(u'N') ? "cmdNextQ" : "cmdPrevQ");
@@ -275,7 +275,8 @@ void TestMissedReview::exhibitButton()
 {
     ShellFixture f(4, {3});
     QVERIFY(openReview(f, 1, {{2, {}}, {3, {}}}));
-    // Question 2 has no exhibit: the button shows before the first move but opens nothing.
+    // Question 2 has no exhibit: no button, and pressed all the same it opens nothing.
+    QVERIFY(!f.control<QPushButton>(review(1), QStringLiteral("Picture1"))->isVisible());
     click(f, 1, "Picture1");
     QVERIFY(f.isVisible(review(1)));
     QVERIFY(!f.screens().find(ScreenNames::QuestionExhibit));

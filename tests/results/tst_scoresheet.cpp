@@ -177,8 +177,7 @@ void TestScoreSheet::countedOnce()
                           text(f, "lblExamTime"), text(f, "lblCandName")}),
              shown);
 
-    // The exam screen shown again and ended again with a changed answer: no recount.
-    f.screens().show(ScreenNames::ExamScreen1);
+    // End Exam run again on the exam screen with a changed answer: no recount.
     auto *exam = f.screens().find<ExamScreen>(ScreenNames::ExamScreen1);
     exam->recordView()->moveFirst();
     f.control<QCheckBox>(ScreenNames::ExamScreen1, QStringLiteral("Check1"))->setChecked(true);

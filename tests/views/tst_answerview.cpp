@@ -1,3 +1,4 @@
+#include "app/ScreenNames.h"
 #include "ShellFixture.h"
 #include "ViewsFixture.h"
 
@@ -116,8 +117,10 @@ void TestAnswerView::positioning()
     if (keyTable == u"dropped")
         QVERIFY(ViewsFixture::execute(f.bank(), QStringLiteral("DROP TABLE IIS_Exam11")));
     exam->nextQuestion(); // the exam screen stands on question 2 whatever the answer view does
+    // As Show Answer Now! does, with a position of the test's choosing in the shared value.
+    f.screens().hide(exam->name());
     f.values().AnswerViewPosition = position;
-    exam->showAnswer();
+    f.screens().show(ScreenNames::AnswerView1);
 
     const ScreenName front = f.screens().activeScreen()->name();
     QCOMPARE(front, shown ? ScreenNames::AnswerView1 : ScreenNames::ExamScreen1);
@@ -297,13 +300,13 @@ void TestAnswerView::timeRunsOutWhileInFront()
     QVERIFY(!f.isVisible(ScreenNames::ExamScreen1));
     QVERIFY(!exam->clock()->isRunning());
 
-    // Its way back still leads to the exam's screens.
-    const char *back = inFront == ScreenNames::AnswerView1 ? "cmdEnd" : "Command1";
+    // Its way back leads to the answer view at most: the ended exam's screen stays hidden, and
+    // the score sheet comes forward in its place.
+    const char *back = inFront == u"Form5" ? "cmdEnd" : "Command1";
     f.control<QPushButton>(inFront, QString::fromLatin1(back))->click();
-    const ScreenName expected = inFront == ScreenNames::AnswerViewExhibit ? ScreenNames::AnswerView1 : ScreenNames::ExamScreen1;
+    const QString expected = inFront == u"Form2" ? ScreenNames::AnswerView1 : ScreenNames::ScoreSheet;
     QCOMPARE(f.screens().activeScreen()->name(), expected);
-    if (expected == ScreenNames::ExamScreen1)
-        QCOMPARE(text(f, "lblClock", expected), QStringLiteral("00:00:00"));
+    QVERIFY(!f.isVisible(ScreenNames::ExamScreen1));
 }
 
 void TestAnswerView::editsNeverReachTheBank()

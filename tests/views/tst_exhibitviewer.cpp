@@ -1,3 +1,4 @@
+#include "app/ScreenNames.h"
 #include "PictureFiles.h"
 #include "ShellFixture.h"
 
@@ -331,13 +332,17 @@ void TestExhibitViewer::eachOpeningLoadsItsOwnPicture()
     exam->nextQuestion();
     exam->showExhibit();
     QCOMPARE(pictureSize(), QSize(50, 50));
-    // Brought to the front again while open, it keeps the picture it opened with.
+    // Brought forward again while open, it shows the picture it is brought forward for.
+    f.screens().show(ScreenNames::MainWindow);
     f.values().ExhibitPath = QStringLiteral("exhibits/e1q3.png");
     f.screens().show(ScreenNames::QuestionExhibit);
-    QCOMPARE(pictureSize(), QSize(50, 50));
+    QCOMPARE(pictureSize(), QSize(60, 40));
     f.control<QPushButton>(ScreenNames::QuestionExhibit, QStringLiteral("Command1"))->click();
     QCOMPARE(f.screens().activeScreen()->name(), ScreenNames::ExamScreen1);
 
+    exam->showExhibit();
+    QCOMPARE(pictureSize(), QSize(50, 50));
+    f.control<QPushButton>(ScreenNames::QuestionExhibit, QStringLiteral("Command1"))->click();
     exam->nextQuestion();
     exam->showExhibit();
     QCOMPARE(pictureSize(), QSize(60, 40));

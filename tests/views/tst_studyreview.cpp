@@ -98,7 +98,7 @@ void TestStudyReview::pagesAndStaysAtEitherEnd_data()
     QTest::addColumn<int>("number");
     QTest::addColumn<bool>("exhibit");
     // Four questions; 2 and 4 have exhibits.
-    QTest::newRow("first opening") << "" << 1 << true; // shown whatever question 1 is
+    QTest::newRow("first opening") << "" << 1 << false;
     QTest::newRow("Previous on the first") << "p" << 1 << false;
     QTest::newRow("Next onto an exhibit") << "n" << 2 << true;
     QTest::newRow("Next onto none") << "nn" << 3 << false;
@@ -123,8 +123,7 @@ void TestStudyReview::pagesAndStaysAtEitherEnd()
     QCOMPARE(text(f, "text2(0)"), QStringLiteral("Exam 1 question %1").arg(number));
     QCOMPARE(review->recordView()->position(), number - 1);
     QCOMPARE(exhibitShown(f), exhibit);
-    if (!presses.isEmpty())
-        QCOMPARE(f.values().ExhibitPath, exhibit ? QStringLiteral("exhibits/e1q%1.png").arg(number) : QString());
+    QCOMPARE(f.values().ExhibitPath, exhibit ? QStringLiteral("exhibits/e1q%1.png").arg(number) : QString());
     QCOMPARE(f.values().QuestionCounter, 0);
     QCOMPARE(f.values().AnswerViewPosition, 0);
 }
@@ -146,11 +145,9 @@ void TestStudyReview::endThenReopen()
     QCOMPARE(review->reviewQuestionNumber(), 1);
     QCOMPARE(text(f, "LblRec_Count11"), QStringLiteral("1"));
     QCOMPARE(text(f, "text2(0)"), QStringLiteral("Exam 1 question 1"));
-    // End does not apply the exhibit rule, although question 1 has an exhibit.
-    QVERIFY(!exhibitShown(f));
-    click(f, "cmdNextQ");
-    click(f, "cmdPrevQ");
+    // The button follows question 1, which has an exhibit, not question 7 where End was pressed.
     QVERIFY(exhibitShown(f));
+    QCOMPARE(f.values().ExhibitPath, QStringLiteral("exhibits/e1q1.png"));
 }
 
 void TestStudyReview::clockCountsWhileHidden()

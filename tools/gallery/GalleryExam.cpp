@@ -84,9 +84,9 @@ void drawExamScreens(Gallery &gallery)
     for (int i = 0; i < 42; ++i)
         answer->clock()->tick();
     gallery.save(ScreenNames::AnswerView1);
-    // Question 3 has an exhibit. (Loading exams 2 and 3 moved the shared numbering on.)
+    // Question 3 has an exhibit.
     gallery.control<QPushButton>(ScreenNames::AnswerView1, QStringLiteral("cmdEnd"))->click();
-    gallery.values().AnswerViewPosition = 3;
+    exam->nextQuestion();
     exam->showAnswer();
     gallery.save(ScreenNames::AnswerView1, QStringLiteral("exhibit"));
     gallery.control<QPushButton>(ScreenNames::AnswerView1, QStringLiteral("cmdEnd"))->click();

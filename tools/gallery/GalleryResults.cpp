@@ -74,8 +74,11 @@ void drawResultsScreens(Gallery &gallery)
     endExam(gallery, 1);
     gallery.save(ScreenNames::ScoreSheet, QStringLiteral("fail"));
     gallery.control<QPushButton>(ScreenNames::ScoreSheet, QStringLiteral("CmdAnswers"))->click();
-    gallery.save(ScreenNames::MissedReview1, QStringLiteral("exhibit-shown"));
-    gallery.screens().find<MissedReview>(ScreenNames::MissedReview1)->nextQuestion();
-    gallery.save(ScreenNames::MissedReview1, QStringLiteral("exhibit-hidden"));
+    // The first missed question has no exhibit, the third has one.
+    gallery.save(ScreenNames::MissedReview1);
+    auto *review = gallery.screens().find<MissedReview>(ScreenNames::MissedReview1);
+    review->nextQuestion();
+    review->nextQuestion();
+    gallery.save(ScreenNames::MissedReview1, QStringLiteral("exhibit"));
     drawPass(gallery);
 }

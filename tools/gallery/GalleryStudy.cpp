@@ -9,7 +9,8 @@ void drawStudyScreens(Gallery &gallery)
     gallery.screens().show(ScreenNames::StudyReview1);
     auto *review = gallery.screens().find<StudyReview>(ScreenNames::StudyReview1);
     gallery.save(ScreenNames::StudyReview1);
-    // On a question with an exhibit, then after End and a reopening: question 1, button as left.
+    // On a question with an exhibit, then after End and a reopening: question 1, whose button
+    // follows question 1.
     for (int i = 0; i < 6; ++i)
         review->nextQuestion();
     for (int i = 0; i < 754; ++i)
