@@ -81,7 +81,7 @@ bool AnswerView::closeRequested()
 {
     // Only a running exam would be left out of reach; once it has ended, or after its screen was
     // closed, the close box closes this window as any other.
-    const auto *examScreen = screens().find<ExamScreen>(exam().examScreen);
+    const auto *examScreen = screens().find<ExamScreen>(ExamScreenNames::of(exam().exam).examScreen);
     if (!examScreen || !examScreen->isLoaded() || examScreen->hasEnded())
         return true;
     returnToExam();

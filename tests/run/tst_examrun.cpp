@@ -27,31 +27,41 @@ const ScreenName MainWindow = ScreenNames::MainWindow;
 const ScreenName Sheet = ScreenNames::ScoreSheet;
 const ScreenName Viewer = ScreenNames::QuestionExhibit;
 
-void click(ShellFixture &f, const QString &screen, const char *button)
+// The data tables name screens by their text; the program takes only its typed names.
+ScreenName named(const QString &text)
+{
+    for (const ScreenName name : ScreenNames::All) {
+        if (name.text() == text)
+            return name;
+    }
+    qFatal("No screen is named \"%s\".", qPrintable(text));
+}
+
+void click(ShellFixture &f, ScreenName screen, const char *button)
 {
     QPushButton *b = f.control<QPushButton>(screen, QString::fromLatin1(button));
-    QVERIFY2(b, qPrintable(screen + u' ' + QString::fromLatin1(button)));
+    QVERIFY2(b, qPrintable(screen.text() + u' ' + QString::fromLatin1(button)));
     b->click();
 }
 
-void tick(ShellFixture &f, const QString &screen, const char *box)
+void tick(ShellFixture &f, ScreenName screen, const char *box)
 {
     f.control<QCheckBox>(screen, QString::fromLatin1(box))->click();
 }
 
-QString shown(ShellFixture &f, const QString &screen, const QString &control)
+QString shown(ShellFixture &f, ScreenName screen, const QString &control)
 {
     QWidget *window = f.window(screen);
-    return window ? ViewsFixture::shownText(window, control) : QStringLiteral("<%1 not loaded>").arg(screen);
+    return window ? ViewsFixture::shownText(window, control) : QStringLiteral("<%1 not loaded>").arg(screen.text());
 }
 
 QString front(ShellFixture &f)
 {
     Screen *active = f.screens().activeScreen();
-    return active ? active->name() : QString();
+    return active ? active->name().text() : QString();
 }
 
-bool isLoaded(ShellFixture &f, const QString &screen)
+bool isLoaded(ShellFixture &f, ScreenName screen)
 {
     Screen *s = f.screens().find(screen);
     return s && s->isLoaded();
@@ -71,7 +81,7 @@ ExamScreen *launch(ShellFixture &f, int exam)
     f.window(MainWindow)->findChild<QAction *>(QStringLiteral("mnuExamsub%1").arg(exam))->trigger();
     click(f, ScreenNames::Splash, "Command1");
     click(f, ScreenNames::Instructions, "OKButton");
-    return f.screens().find<ExamScreen>(entry(exam).examScreen);
+    return f.screens().find<ExamScreen>(ExamScreenNames::of(exam).examScreen);
 }
 
 void runOut(ExamScreen *exam)
@@ -81,7 +91,7 @@ void runOut(ExamScreen *exam)
 }
 
 // The candidate brings a window of the program forward by clicking it.
-void bringForward(ShellFixture &f, const QString &screen)
+void bringForward(ShellFixture &f, ScreenName screen)
 {
     QEvent activate(QEvent::WindowActivate);
     if (Screen *active = f.screens().activeScreen())
@@ -169,7 +179,7 @@ void TestExamRun::numbering()
     }
 
     ExamScreen *screen = launch(f, exam);
-    const QString s = screen->name();
+    const ScreenName s = screen->name();
     const ExamEntry &e = entry(exam);
     QCOMPARE(shown(f, s, "LblRec_Count"), QStringLiteral("1"));
     QCOMPARE(shown(f, s, "Text1"), QStringLiteral("101"));
@@ -189,12 +199,12 @@ void TestExamRun::numbering()
 
     // Show Answer Now! shows the answer to the question on show.
     click(f, s, "Command1");
-    QCOMPARE(front(f), e.answerView);
+    QCOMPARE(front(f), (ExamScreenNames::of(e.exam).answerView).text());
     const QString number = QStringLiteral("LblRec_Count%1").arg(e.studySelector);
-    QCOMPARE(shown(f, e.answerView, number), QStringLiteral("3"));
-    QCOMPARE(shown(f, e.answerView, QStringLiteral("text2(0)")), QStringLiteral("Exam %1 question 3").arg(exam));
-    click(f, e.answerView, "cmdEnd");
-    QCOMPARE(front(f), s);
+    QCOMPARE(shown(f, ExamScreenNames::of(e.exam).answerView, number), QStringLiteral("3"));
+    QCOMPARE(shown(f, ExamScreenNames::of(e.exam).answerView, QStringLiteral("text2(0)")), QStringLiteral("Exam %1 question 3").arg(exam));
+    click(f, ExamScreenNames::of(e.exam).answerView, "cmdEnd");
+    QCOMPARE(front(f), (s).text());
 
     if (before == u"exam 3 closed") // the close box kept the tick left pending on question 5
         QCOMPARE(f.bank().mark(e.responseTable, 105, 1), 1);
@@ -209,7 +219,7 @@ void TestExamRun::numbering()
         click(f, s, "cmdNextQ"); // and the first exam's number stays its own
         QCOMPARE(shown(f, s, QStringLiteral("LblRec_Count")), QStringLiteral("4"));
         click(f, ScreenNames::ExamScreen1, "Command1");
-        QCOMPARE(front(f), ScreenNames::AnswerView1);
+        QCOMPARE(front(f), (ScreenNames::AnswerView1).text());
         QCOMPARE(shown(f, ScreenNames::AnswerView1, QStringLiteral("text2(0)")), QStringLiteral("Exam 1 question 6"));
     }
     QVERIFY(toldMessages(f).isEmpty());
@@ -260,11 +270,11 @@ void TestExamRun::scoredExam()
     else
         click(f, exam->name(), "cmdEndExam");
 
-    QCOMPARE(front(f), Sheet);
+    QCOMPARE(front(f), (Sheet).text());
     QCOMPARE(shown(f, Sheet, QStringLiteral("lblScoreObtained")), QStringLiteral("689/1000"));
     QCOMPARE(shown(f, Sheet, QStringLiteral("Label1")), QStringLiteral("Sorry, Please try again!"));
     click(f, Sheet, "CmdAnswers");
-    QCOMPARE(front(f), ScreenNames::MissedReview3);
+    QCOMPARE(front(f), (ScreenNames::MissedReview3).text());
     QCOMPARE(shown(f, ScreenNames::MissedReview3, QStringLiteral("Text1")), QStringLiteral("Exam 3 question 1"));
     QVERIFY(!f.screens().find(ScreenNames::MissedReview1) && !f.screens().find(ScreenNames::MissedReview2));
     click(f, ScreenNames::MissedReview3, "cmdScoreRep");
@@ -322,7 +332,7 @@ void TestExamRun::nothingLeadsBackAfterTheEnd()
     ShellFixture f(4, {1, 2});
     f.shell().start();
     ExamScreen *exam = launch(f, 1);
-    const QString s = exam->name();
+    const ScreenName s = exam->name();
     tick(f, s, "Check2");
     click(f, s, "cmdNextQ"); // stored on question 1
     click(f, s, "cmdPrevQ");
@@ -348,16 +358,16 @@ void TestExamRun::nothingLeadsBackAfterTheEnd()
         } else if (step == u"close answer") {
             f.window(ScreenNames::AnswerView1)->close();
         } else if (step == u"close viewer") {
-            f.window(front(f) == Sheet ? Viewer : front(f))->close();
+            f.window(front(f) == Sheet.text() ? Viewer : named(front(f)))->close();
         } else if (step == u"return answer") {
             click(f, ScreenNames::AnswerView1, "cmdEnd");
         } else if (step == u"return viewer") {
-            const QString viewer = isLoaded(f, ScreenNames::AnswerViewExhibit) ? ScreenNames::AnswerViewExhibit : Viewer;
+            const ScreenName viewer = isLoaded(f, ScreenNames::AnswerViewExhibit) ? ScreenNames::AnswerViewExhibit : Viewer;
             click(f, viewer, "Command1");
         } else if (step == u"review exhibit") {
             click(f, Sheet, "CmdAnswers");
             click(f, ScreenNames::MissedReview1, "Picture1");
-            QCOMPARE(front(f), Viewer);
+            QCOMPARE(front(f), (Viewer).text());
         } else if (step == u"dialog OK") {
             click(f, ScreenNames::Instructions, "OKButton");
         } else if (step == u"exam menu") {
@@ -372,7 +382,7 @@ void TestExamRun::nothingLeadsBackAfterTheEnd()
     QVERIFY(!f.screens().hasEnded());
     if (!ended) {
         // Still running, or closed by its close box and not started afresh by the answer view.
-        QCOMPARE(isLoaded(f, s), inFront == s);
+        QCOMPARE(isLoaded(f, s), inFront == s.text());
         QCOMPARE(f.bank().mark(QStringLiteral("IIS_Exam1"), 101, 2), 1);
         return;
     }
@@ -422,7 +432,7 @@ void TestExamRun::viewerBroughtForward()
     const qint64 firstPicture = area->image().cacheKey();
 
     runOut(exam); // the viewer stays open behind the score sheet
-    QCOMPARE(front(f), Sheet);
+    QCOMPARE(front(f), (Sheet).text());
     QVERIFY(f.isVisible(Viewer));
     const QByteArray bank = ViewsFixture::digest(f.bank().path());
     click(f, Sheet, "CmdAnswers");
@@ -435,19 +445,19 @@ void TestExamRun::viewerBroughtForward()
         bringForward(f, Viewer);
     }
 
-    QCOMPARE(front(f), Viewer);
+    QCOMPARE(front(f), (Viewer).text());
     QCOMPARE(f.control<ExhibitPicture>(Viewer, QStringLiteral("Picture1")), area); // the same open viewer
     QCOMPARE(area->image().size(), picture);
     QCOMPARE(area->image().cacheKey() != firstPicture, reloaded);
     click(f, Viewer, "Command1");
-    QCOMPARE(front(f), review);
+    QCOMPARE(front(f), (review).text());
     QVERIFY(!f.isVisible(exam->name()));
     QCOMPARE(ViewsFixture::digest(f.bank().path()), bank);
 }
 
 void TestExamRun::firstQuestionExhibit_data()
 {
-    QTest::addColumn<QString>("screen");
+    QTest::addColumn<QString>("screenText");
     QTest::addColumn<QString>("opened"); // how the screen comes to show its first question
     QTest::addColumn<bool>("exhibit");   // whether that question has one
     for (const bool exhibit : {false, true}) {
@@ -463,8 +473,9 @@ void TestExamRun::firstQuestionExhibit_data()
 
 void TestExamRun::firstQuestionExhibit()
 {
-    QFETCH(QString, screen);
+    QFETCH(QString, screenText);
     QFETCH(QString, opened);
+    const ScreenName screen = named(screenText);
     QFETCH(bool, exhibit);
     // Question 1 has an exhibit or not; question 2 has the opposite, so a screen that kept the
     // button of the question it was on before would show the wrong one.
@@ -472,7 +483,7 @@ void TestExamRun::firstQuestionExhibit()
     f.shell().start();
     const QHash<QString, QVector<int>> before = snapshot(f.bank());
     const auto menu = [&](const char *item) { f.window(MainWindow)->findChild<QAction *>(QString::fromLatin1(item))->trigger(); };
-    if (screen == u"Form11") {
+    if (screen == ScreenNames::StudyReview1) {
         menu("menuFileSubExam1");
         if (opened == u"reopened") {
             click(f, screen, "cmdNextQ");
@@ -486,23 +497,23 @@ void TestExamRun::firstQuestionExhibit()
             QVERIFY(f.window(screen)->close());
             exam = launch(f, 1);
         }
-        if (screen == u"Form5") {
+        if (screen == ScreenNames::AnswerView1) {
             click(f, exam->name(), "Command1");
-        } else if (screen == u"Form41") {
+        } else if (screen == ScreenNames::MissedReview1) {
             click(f, exam->name(), "cmdEndExam");
             click(f, Sheet, "CmdAnswers"); // every question missed: question 1 comes first
         }
     }
-    QCOMPARE(front(f), screen);
-    QCOMPARE(shown(f, screen, screen == u"Form41" ? QStringLiteral("Text1") : QStringLiteral("text2(0)")),
+    QCOMPARE(front(f), screen.text());
+    QCOMPARE(shown(f, screen, screen == ScreenNames::MissedReview1 ? QStringLiteral("Text1") : QStringLiteral("text2(0)")),
              QStringLiteral("Exam 1 question 1"));
 
     auto *button = f.control<QPushButton>(screen, QStringLiteral("Picture1"));
     QCOMPARE(button->isVisibleTo(button->window()), exhibit);
     QCOMPARE(f.values().ExhibitPath, exhibit ? QStringLiteral("exhibits/e1q1.png") : QString());
     button->click();
-    const QString viewer = screen == u"Form5" ? ScreenNames::AnswerViewExhibit : Viewer;
-    QCOMPARE(front(f), exhibit ? viewer : screen);
+    const ScreenName viewer = screen == ScreenNames::AnswerView1 ? ScreenNames::AnswerViewExhibit : Viewer;
+    QCOMPARE(front(f), (exhibit ? viewer : screen).text());
     QCOMPARE(snapshot(f.bank()), before);
 }
 
@@ -525,7 +536,7 @@ void TestExamRun::desktopEndsTheRun()
     DesktopQuit desktop(f.screens());
     QSignalSpy ended(&f.screens(), &ScreenRegistry::ended);
     ExamScreen *exam = launch(f, 2);
-    const QString s = exam->name();
+    const ScreenName s = exam->name();
     tick(f, s, "Check1");
     click(f, s, "cmdNextQ"); // stored on question 1
     tick(f, s, "Check3");    // pending on question 2
@@ -537,7 +548,7 @@ void TestExamRun::desktopEndsTheRun()
     QHash<QString, QVector<int>> expected = snapshot(f.bank());
     // Only a screen on show keeps its pending tick, as its close box would; a hidden exam screen
     // keeps it no more than when the candidate closes the last window.
-    if (inFront == s)
+    if (inFront == s.text())
         expected[QStringLiteral("IIS_Exam2")][4 + 2] = 1;
 
     if (request == u"termination signal") {
@@ -556,7 +567,7 @@ void TestExamRun::desktopEndsTheRun()
     QCOMPARE(ended.size(), 1);
     QVERIFY(f.screens().hasEnded());
     for (const char *name : {"Form1", "Dialog", "Form212", "Form6", "Form2C", "Form3"})
-        QVERIFY2(!f.isVisible(QString::fromLatin1(name)), name);
+        QVERIFY2(!f.isVisible(named(QString::fromLatin1(name))), name);
     QVERIFY(!isLoaded(f, Sheet)); // no score, no Exit: the ticks stay for the next run
     QVERIFY2(toldMessages(f).isEmpty(), qPrintable(toldMessages(f).join(u'\n')));
     QCOMPARE(snapshot(f.bank()), expected);

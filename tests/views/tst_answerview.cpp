@@ -302,9 +302,9 @@ void TestAnswerView::timeRunsOutWhileInFront()
 
     // Its way back leads to the answer view at most: the ended exam's screen stays hidden, and
     // the score sheet comes forward in its place.
-    const char *back = inFront == u"Form5" ? "cmdEnd" : "Command1";
+    const char *back = inFront == ScreenNames::AnswerView1 ? "cmdEnd" : "Command1";
     f.control<QPushButton>(inFront, QString::fromLatin1(back))->click();
-    const QString expected = inFront == u"Form2" ? ScreenNames::AnswerView1 : ScreenNames::ScoreSheet;
+    const ScreenName expected = inFront == ScreenNames::AnswerViewExhibit ? ScreenNames::AnswerView1 : ScreenNames::ScoreSheet;
     QCOMPARE(f.screens().activeScreen()->name(), expected);
     QVERIFY(!f.isVisible(ScreenNames::ExamScreen1));
 }
