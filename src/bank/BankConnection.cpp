@@ -152,7 +152,12 @@ bool BankConnection::stillNamesItsFile() const
 
 QString BankConnection::movedAway() const
 {
-    return describe(tr("was moved, replaced or deleted while the exam was running."), SQLITE_CANTOPEN);
+    return movedAway(m_path);
+}
+
+QString BankConnection::movedAway(const QString &path)
+{
+    return describe(path, tr("was moved, replaced or deleted while the exam was running."), SQLITE_CANTOPEN);
 }
 
 void BankConnection::setBusyTimeout(int milliseconds)
@@ -179,7 +184,7 @@ std::unique_ptr<BankConnection> BankConnection::open(Access access, QString *err
 {
     const QString file = path.isEmpty() ? QString::fromLatin1(FileName) : path;
     if (forgetStaleConnections(file)) {
-        setError(error, describe(file, tr("was moved, replaced or deleted while the exam was running."), SQLITE_CANTOPEN));
+        setError(error, movedAway(file));
         return nullptr;
     }
     const QFileInfo info(file);
@@ -218,10 +223,8 @@ std::unique_ptr<BankConnection> BankConnection::open(Access access, QString *err
 std::shared_ptr<BankConnection> BankConnection::shared(Access access, QString *error, const QString &path)
 {
     const QString file = path.isEmpty() ? QString::fromLatin1(FileName) : path;
-    if (forgetStaleConnections(file)) {
-        setError(error, describe(file, tr("was moved, replaced or deleted while the exam was running."), SQLITE_CANTOPEN));
-        return nullptr;
-    }
+    // Only connections to files still under their names are found; open() refuses a stranded path.
+    forgetStaleConnections(file);
     auto &connections = sharedConnections();
     const QFileInfo info(file);
     const QString key = (info.exists() ? info.canonicalFilePath() : info.absoluteFilePath())

@@ -64,6 +64,7 @@ public:
     bool stillNamesItsFile() const;
     // The candidate's message for a write refused because of that.
     QString movedAway() const;
+    static QString movedAway(const QString &path);
 
     // A message about this bank for the candidate: what went wrong, with the file's name, and
     // what the candidate can do about it. `code` is the engine's result code, if any.
