@@ -1,6 +1,7 @@
 #include "FixtureBank.h"
 
 #include "bank/BankConnection.h"
+#include "bank/BankSchema.h"
 #include "bank/RecordView.h"
 #include "bank/Statements.h"
 
@@ -41,6 +42,8 @@ private slots:
     void failedCountIsNoCount();
     void resultStaysAsOpened();
     void badMarkFoundOnTheWay();
+    void badMarksFoundThroughTheirIndex_data();
+    void badMarksFoundThroughTheirIndex();
     void destructionNeverWrites();
     void viewsShareOneConnectionPerAccess();
 
@@ -435,6 +438,39 @@ void TestRecordView::badMarkFoundOnTheWay()
              qPrintable(view.lastError()));
     QCOMPARE(view.position(), 0);
     QVERIFY(!view.checkMarks({QStringLiteral("correctanswer2")}, &error));
+}
+
+void TestRecordView::badMarksFoundThroughTheirIndex_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("shown"); // empty: a sound mark
+    QTest::newRow("2") << "2" << "\"2\"";
+    QTest::newRow("a fraction") << "0.5" << "\"0.5\"";
+    QTest::newRow("a word") << "'x'" << "\"x\"";
+    QTest::newRow("Yes as a real number") << "1.0" << "";
+}
+
+// The stored values, constraint bypassed, are found through the bank's index of bad marks, and
+// a check of other columns is not fooled by the row that the index holds.
+void TestRecordView::badMarksFoundThroughTheirIndex()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, shown);
+    FixtureBank fixture(3);
+    QString error;
+    QVERIFY2(fixture.run({QStringLiteral("PRAGMA ignore_check_constraints = 1"),
+                          QStringLiteral("UPDATE IIS_Exam11 SET correctanswer3 = %1 WHERE ID = 102").arg(stored)},
+                         &error),
+             qPrintable(error));
+    RecordView view;
+    QVERIFY2(view.openTable(QStringLiteral("IIS_Exam11"), RecordView::Access::ReadOnly, &error, fixture.path()), qPrintable(error));
+    QCOMPARE(view.checkMarks(BankSchema::markFields(), &error), shown.isEmpty());
+    if (!shown.isEmpty()) {
+        QCOMPARE(view.lastFailure(), RecordView::Failure::Damaged);
+        QVERIFY2(error.contains(QStringLiteral("question 102 of the table \"IIS_Exam11\" holds %1 in \"correctanswer3\"").arg(shown)),
+                 qPrintable(error));
+    }
+    QVERIFY(view.checkMarks({QStringLiteral("correctanswer1"), QStringLiteral("correctanswer4")}, &error));
 }
 
 void TestRecordView::destructionNeverWrites()

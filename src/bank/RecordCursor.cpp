@@ -7,6 +7,12 @@ RecordCursor::RecordCursor(std::shared_ptr<BankConnection> bank)
 
 RecordCursor::~RecordCursor() = default;
 
+qsizetype RecordCursor::firstGone(qsizetype, bool *failed)
+{
+    *failed = false;
+    return -1;
+}
+
 bool RecordCursor::checkMarks(const QVector<int> &)
 {
     return true;

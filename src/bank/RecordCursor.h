@@ -41,6 +41,10 @@ public:
     virtual bool count() = 0;
     // The record at a place known to exist. `marks` are columns that must hold Yes or No.
     virtual bool read(qsizetype place, Row *row, const QVector<int> &marks) = 0;
+    // The first of the places before `end` whose record, found earlier, could no longer be read
+    // (error() says so); -1 when all still can (a cursor that holds its rows always can), and on
+    // a failure to tell, which sets `failed`.
+    virtual qsizetype firstGone(qsizetype end, bool *failed);
 
     // A source with stored marks checks them all, proves it can be written, and stores marks of
     // one record; the others have nothing to check and are never written.

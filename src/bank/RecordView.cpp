@@ -182,6 +182,17 @@ bool RecordView::moveFirstThenNext(qsizetype steps)
         return false;
     if (!m_cursor->reach(steps, hasLiveBindings()))
         return failOver(*m_cursor, Failure::Read);
+    // A move onto a record that went since it was found fails; the moves stop before it.
+    bool failed = false;
+    const qsizetype gone = m_cursor->firstGone(size() < 0 ? steps : qMin(steps, size()), &failed);
+    if (failed)
+        return failOver(*m_cursor, Failure::Read);
+    if (gone >= 0) {
+        const QString message = m_cursor->error();
+        if (gone > 0)
+            moveTo(gone - 1);
+        return fail(Failure::Read, message);
+    }
     if (size() < 0 || steps < size())
         return moveTo(steps);
     // The moves would have read the last record, stepped after it, and failed on any step beyond.

@@ -67,8 +67,7 @@ bool TableCursor::listKeys(qsizetype upTo)
     while (!m_allKeys && (upTo < 0 || m_keys.size() <= upTo)) {
         // Chunks grow with the list, so walking a whole table skips no more keys than it lists.
         const qsizetype chunk = upTo < 0 ? -1 : qMax(KeyChunk, m_keys.size());
-        SqlStatement keys = page(QStringLiteral("SELECT rowid FROM %1 ORDER BY %2, rowid").arg(BankSchema::quoted(m_table), m_order),
-                                 chunk, m_keys.size());
+        SqlStatement keys = page(keyList(), chunk, m_keys.size());
         if (!keys.isValid())
             return false;
         qsizetype listed = 0;
@@ -86,6 +85,51 @@ bool TableCursor::listKeys(qsizetype upTo)
         }
     }
     return true;
+}
+
+QString TableCursor::keyList() const
+{
+    return QStringLiteral("SELECT rowid FROM %1 ORDER BY %2, rowid").arg(BankSchema::quoted(m_table), m_order);
+}
+
+qsizetype TableCursor::firstGone(qsizetype end, bool *failed)
+{
+    *failed = false;
+    const auto unreadableNow = [this, failed](const QString &message) {
+        *failed = true;
+        fail(message);
+        return qsizetype(-1);
+    };
+    end = qMin(end, m_keys.size());
+    // The keys as they are now, in one pass over the narrow index: the same list means no record
+    // went. Only where it differs is each key looked up.
+    SqlStatement now = page(keyList(), end, 0);
+    if (!now.isValid())
+        return unreadableNow(error());
+    qsizetype same = 0;
+    SqlStatement::Step step;
+    while ((step = now.step()) == SqlStatement::Step::Row && now.integer(0) == m_keys.at(same))
+        ++same;
+    if (step == SqlStatement::Step::Error)
+        return unreadableNow(engineProblem(now));
+    now.reset();
+    if (same == end)
+        return -1;
+    QString message;
+    SqlStatement exists = bank().prepare(QStringLiteral("SELECT 1 FROM %1 WHERE rowid = ?").arg(BankSchema::quoted(m_table)), &message);
+    if (!exists.isValid())
+        return unreadableNow(unreadable(message));
+    for (qsizetype place = same; place < end; ++place) {
+        const SqlStatement::Step found = exists.bind(1, m_keys.at(place)) ? exists.step() : SqlStatement::Step::Error;
+        if (found == SqlStatement::Step::Error)
+            return unreadableNow(engineProblem(exists));
+        exists.reset();
+        if (found == SqlStatement::Step::Done) {
+            fail(bank().describe(tr("no longer holds this question.")));
+            return place;
+        }
+    }
+    return -1;
 }
 
 bool TableCursor::count()
@@ -130,17 +174,27 @@ bool TableCursor::checkMarks(const QVector<int> &marks)
     if (marks.isEmpty())
         return true;
     QStringList names;
-    QStringList conditions;
-    for (const int c : marks) {
-        const QString name = BankSchema::quoted(columns().at(c));
-        names << name;
-        conditions << QStringLiteral("NOT (typeof(%1) IN ('integer', 'real') AND %1 IN (0, 1))").arg(name);
-    }
+    for (const int c : marks)
+        names << BankSchema::quoted(columns().at(c));
+    const QString select = QStringLiteral("SELECT %1, %2 FROM %3 %4 WHERE %5 ORDER BY %1 LIMIT 1");
+    const QString condition = BankSchema::badMarks(names);
     QString message;
-    SqlStatement bad = bank().prepare(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 ORDER BY %1 LIMIT 1")
-                                          .arg(m_order, names.join(u", "), BankSchema::quoted(m_table),
-                                               conditions.join(QStringLiteral(" OR "))),
-                                      &message);
+    SqlStatement bad;
+    // The bank's index of the rows with a bad mark holds every row that this check looks for, and
+    // none in a sound bank: read it instead of the table. A bank without it is read in full.
+    QStringList allMarks;
+    for (const QString &mark : BankSchema::markFields()) {
+        if (const int c = columnIndex(mark); c >= 0)
+            allMarks << BankSchema::quoted(columns().at(c));
+    }
+    if (allMarks.size() == BankSchema::markFields().size()) {
+        bad = bank().prepare(select.arg(m_order, names.join(u", "), BankSchema::quoted(m_table),
+                                        QStringLiteral("INDEXED BY %1").arg(BankSchema::quoted(m_table + QStringLiteral("_badmarks"))),
+                                        BankSchema::badMarks(allMarks) + QStringLiteral(" AND ") + condition),
+                             &message);
+    }
+    if (!bad.isValid())
+        bad = bank().prepare(select.arg(m_order, names.join(u", "), BankSchema::quoted(m_table), QString(), condition), &message);
     if (!bad.isValid())
         return fail(unreadable(message));
     const SqlStatement::Step step = bad.step();

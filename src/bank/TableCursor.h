@@ -18,6 +18,7 @@ public:
     bool findEnd() override;
     bool count() override;
     bool read(qsizetype place, Row *row, const QVector<int> &marks) override;
+    qsizetype firstGone(qsizetype end, bool *failed) override;
 
     bool checkMarks(const QVector<int> &columns) override;
     // Proves, by a change that is always rolled back, that the file and its folder take writes;
@@ -27,6 +28,7 @@ public:
 
 private:
     bool listKeys(qsizetype upTo); // -1: every key
+    QString keyList() const;
     QString markProblem(const QVariant &id, const QString &column, const QVariant &mark) const;
 
     QString m_table;
