@@ -180,9 +180,8 @@ bool RecordView::moveFirstThenNext(qsizetype steps)
     }
     if (!writePending())
         return false;
-    if (!m_cursor->reach(steps, hasLiveBindings()))
-        return failOver(*m_cursor, Failure::Read);
-    // A move onto a record that went since it was found fails; the moves stop before it.
+    // A move onto a record that went since it was found fails; the moves stop before it. Records
+    // found from here on are there now.
     bool failed = false;
     const qsizetype gone = m_cursor->firstGone(size() < 0 ? steps : qMin(steps, size()), &failed);
     if (failed)
@@ -193,6 +192,8 @@ bool RecordView::moveFirstThenNext(qsizetype steps)
             moveTo(gone - 1);
         return fail(Failure::Read, message);
     }
+    if (!m_cursor->reach(steps, hasLiveBindings()))
+        return failOver(*m_cursor, Failure::Read);
     if (size() < 0 || steps < size())
         return moveTo(steps);
     // The moves would have read the last record, stepped after it, and failed on any step beyond.

@@ -65,8 +65,9 @@ bool TableCursor::findEnd()
 bool TableCursor::listKeys(qsizetype upTo)
 {
     while (!m_allKeys && (upTo < 0 || m_keys.size() <= upTo)) {
-        // Chunks grow with the list, so walking a whole table skips no more keys than it lists.
-        const qsizetype chunk = upTo < 0 ? -1 : qMax(KeyChunk, m_keys.size());
+        // Chunks grow with the list, so walking a whole table skips no more keys than it lists;
+        // a place far ahead is listed up to in one pass.
+        const qsizetype chunk = upTo < 0 ? -1 : qMax(qMax(KeyChunk, m_keys.size()), upTo + 1 - m_keys.size());
         SqlStatement keys = page(keyList(), chunk, m_keys.size());
         if (!keys.isValid())
             return false;
@@ -252,12 +253,15 @@ bool TableCursor::write(qsizetype place, const QVector<int> &marks, const QVaria
     // A bank moved, replaced or deleted since it was opened would take the ticks out of sight.
     if (!bank().stillNamesItsFile())
         return fail(bank().movedAway());
-    QStringList assignments;
-    for (const int c : marks)
-        assignments << BankSchema::quoted(columns().at(c)) + QStringLiteral(" = ?");
     QString message;
-    SqlStatement update = bank().prepare(
-        QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(BankSchema::quoted(m_table), assignments.join(u", ")), &message);
+    SqlStatement &update = m_writers[marks];
+    if (!update.isValid()) {
+        QStringList assignments;
+        for (const int c : marks)
+            assignments << BankSchema::quoted(columns().at(c)) + QStringLiteral(" = ?");
+        update = bank().prepare(
+            QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(BankSchema::quoted(m_table), assignments.join(u", ")), &message);
+    }
     if (!update.isValid() || !update.run(QVariantList(values) << m_keys.at(place), &message))
         return fail(bank().describe(tr("could not be written: %1").arg(message), bank().errorCode()));
     if (bank().changes() != 1)

@@ -2,6 +2,8 @@
 
 #include "RecordCursor.h"
 
+#include <map>
+
 // A table's records in ascending ID order (rowid where it has no ID). It lists the row keys a
 // chunk at a time as places are asked for, and reads a record by its key when it is wanted, so a
 // table of 100,000 questions opens as fast as one of 58.
@@ -34,6 +36,7 @@ private:
     QString m_table;
     QString m_order;          // the column that orders the rows
     SqlStatement m_rowReader; // reads one row by key
+    std::map<QVector<int>, SqlStatement> m_writers; // store marks of one row, by the columns written
     QVector<qint64> m_keys;   // the keys listed so far, in order
     bool m_allKeys = false;
 };
