@@ -57,8 +57,8 @@ public:
     bool moveNext();
     bool movePrevious();
     // Moves to the first record and then `steps` times to the next, ending where those moves would
-    // end and failing where they would fail (a negative count runs past the end), but reading only
-    // the record it ends on.
+    // end and failing where they would fail (past the end, on a record gone since it was found; a
+    // negative count runs past the end), but reading only the record it ends on.
     bool moveFirstThenNext(qsizetype steps);
 
     // The exact number of records, counted when first asked unless the view has already been to

@@ -4,7 +4,7 @@ namespace {
 
 // A window holds at least this many rows, so that a result of a sensible size is read only once.
 // It grows with the distance from the first row, as every fetch runs the statement from its start.
-constexpr qsizetype WindowRows = 1024;
+constexpr qsizetype WindowRows = 256;
 constexpr qsizetype MostWindowRows = 16384;
 
 } // namespace
