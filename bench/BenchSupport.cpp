@@ -49,6 +49,39 @@ void report(const QString &name, double value, const QString &unit, double floor
 
 namespace {
 
+QString number(double value)
+{
+    return QString::number(value, 'f', value < 10 ? 2 : 1);
+}
+
+void tableRow(const QString &name, double value, const QString &unit, double floor, const QString &goal, const QString &met)
+{
+    QTextStream out(stdout);
+    out << "TABLE\t" << name << '\t' << number(value) << ' ' << unit << '\t'
+        << (floor > 0 ? number(floor) + u' ' + unit : QStringLiteral("-")) << '\t'
+        << (floor > 0 ? QString::number(value / floor, 'f', 2) + u'x' : QStringLiteral("-")) << '\t' << goal << '\t'
+        << met << Qt::endl;
+}
+
+} // namespace
+
+void ratioGoal(const QString &name, double value, const QString &unit, double floor, double most)
+{
+    tableRow(name, value, unit, floor, QStringLiteral("<= %1x").arg(most), floor > 0 && value <= most * floor ? "met" : "MISSED");
+}
+
+void limitGoal(const QString &name, double value, const QString &unit, double most)
+{
+    tableRow(name, value, unit, 0, QStringLiteral("<= %1 %2").arg(most).arg(unit), value <= most ? "met" : "MISSED");
+}
+
+void figureOnly(const QString &name, double value, const QString &unit, double floor)
+{
+    tableRow(name, value, unit, floor, QStringLiteral("-"), QStringLiteral("-"));
+}
+
+namespace {
+
 class PaintSpy final : public QObject
 {
 public:

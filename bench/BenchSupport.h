@@ -17,6 +17,12 @@ double median(QVector<double> samples);
 double percentile(QVector<double> samples, double p);
 // "NAME  value unit  (floor F unit, ratio R x, goal G)" on stdout.
 void report(const QString &name, double value, const QString &unit, double floor = 0, const QString &goal = {});
+// One row of the table that bench/run.sh prints at the end ("TABLE" lines on stdout): the figure,
+// its floor and their ratio, the goal and whether it is met. A goal of at most `most` times the
+// floor, or of at most `most` in the figure's own unit; a figure without a goal says so.
+void ratioGoal(const QString &name, double value, const QString &unit, double floor, double most);
+void limitGoal(const QString &name, double value, const QString &unit, double most);
+void figureOnly(const QString &name, double value, const QString &unit, double floor = 0);
 // Runs the event loop until the window has received a paint event (at most two seconds).
 bool waitPainted(QWidget *window);
 // Peak resident memory of this process so far, in MiB (VmHWM).

@@ -64,5 +64,6 @@ int main(int argc, char *argv[])
     const double share = 100.0 * (cpuSeconds() - cpuBefore) / (wall.nsecsElapsed() / 1e9);
     BenchSupport::report(QStringLiteral("nine clocks running: CPU, % of one core"), share, QStringLiteral("%"), 0,
                          QStringLiteral("< 0.5 %"));
+    BenchSupport::limitGoal(QStringLiteral("nine clocks running, CPU of one core"), share, QStringLiteral("%"), 0.5);
     return 0;
 }

@@ -49,7 +49,9 @@ int main(int argc, char *argv[])
     QTextStream(stdout) << "screens loaded at once: " << loaded << " of " << ScreenNames::All.size()
                         << Qt::endl;
     BenchSupport::report(QStringLiteral("peak memory before any screen"), before, QStringLiteral("MiB"));
-    BenchSupport::report(QStringLiteral("peak memory, every screen loaded"), BenchSupport::peakMemoryMiB(),
-                         QStringLiteral("MiB"), 0, QStringLiteral("<= 120 MB"));
+    const double peak = BenchSupport::peakMemoryMiB();
+    BenchSupport::report(QStringLiteral("peak memory, every screen loaded"), peak, QStringLiteral("MiB"), 0,
+                         QStringLiteral("<= 100 MB"));
+    BenchSupport::limitGoal(QStringLiteral("every screen loaded at once, peak memory"), peak, QStringLiteral("MiB"), 100);
     return 0;
 }

@@ -1,9 +1,11 @@
 // How long a record view takes to open a response table, and to walk it, by table size; and
-// what each screen's view costs to open in the order a run opens them, with a connection of
-// its own (each pays the key derivation) against the connections the views share.
+// what each screen's view costs to open in the order a run opens them: with a connection of its
+// own (deriving the key each time, or once with the run's key cache) against the connections the
+// views share.
 //   bench_recordview [rows ...]     (default: 58 1000 100000)
 #include "app/ScreenNames.h"
 #include "bank/BankConnection.h"
+#include "bank/BankKey.h"
 #include "bank/BankSchema.h"
 #include "bank/ExamCatalogue.h"
 #include "bank/RecordView.h"
@@ -14,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 
+#include <functional>
 #include <list>
 
 namespace {
@@ -66,34 +69,63 @@ QList<ScreenView> runOrder()
             {ScreenNames::StudyReview1, QStringLiteral("IIS_Exam11"), {}, RecordView::Access::ReadOnly}};
 }
 
-void perScreen(QTextStream &out, const QString &path)
+// Milliseconds to open each screen's view in run order; `prepare` runs before each open.
+template<typename Open>
+QVector<double> timeOpens(const std::function<void()> &prepare, Open &&open)
 {
-    out << "screen\town_connection_ms\tshared_view_ms\n";
-    double ownTotal = 0, sharedTotal = 0;
-    std::list<RecordView> open; // screens stay loaded, so their views stay open
-    std::list<std::unique_ptr<BankConnection>> own;
+    QVector<double> times;
     for (const ScreenView &s : runOrder()) {
-        QString error;
+        prepare();
         QElapsedTimer timer;
         timer.start();
-        // A connection of its own for each view; the first pays the key derivation, later ones
-        // are keyed with the key derived once.
-        own.push_back(BankConnection::open(s.access == RecordView::Access::Editable ? BankConnection::Access::ReadWrite
-                                                                                    : BankConnection::Access::ReadOnly,
-                                           &error, path));
-        const double ownMs = msSince(timer);
-        timer.restart();
-        RecordView &view = open.emplace_back();
-        const bool opened = s.table.isEmpty() ? view.openQuery(s.statement, &error, path)
-                                              : view.openTable(s.table, s.access, &error, path);
-        const double sharedMs = msSince(timer);
-        if (!own.back() || !opened)
-            QTextStream(stderr) << error << Qt::endl;
-        ownTotal += ownMs;
-        sharedTotal += sharedMs;
-        out << s.screen.latin1() << '\t' << QString::number(ownMs, 'f', 1) << '\t' << QString::number(sharedMs, 'f', 1) << '\n';
+        if (!open(s))
+            qFatal("a view of %s did not open", s.screen.latin1());
+        times << msSince(timer);
     }
-    out << "total\t" << QString::number(ownTotal, 'f', 1) << '\t' << QString::number(sharedTotal, 'f', 1) << Qt::endl;
+    return times;
+}
+
+void perScreen(QTextStream &out, const QString &path)
+{
+    const auto connectionOf = [](const ScreenView &s) {
+        return s.access == RecordView::Access::Editable ? BankConnection::Access::ReadWrite : BankConnection::Access::ReadOnly;
+    };
+    // A connection of its own for each screen: without the run's key cache every one derives the
+    // key; with it only the first does.
+    std::list<std::unique_ptr<BankConnection>> own; // screens stay loaded, so their connections stay open
+    const auto openOwn = [&](const ScreenView &s) {
+        QString error;
+        own.push_back(BankConnection::open(connectionOf(s), &error, path));
+        return own.back() != nullptr;
+    };
+    BankKey::forget();
+    const QVector<double> ownKeyed = timeOpens(&BankKey::forget, openOwn);
+    own.clear();
+    BankKey::forget();
+    const QVector<double> ownCached = timeOpens([] {}, openOwn);
+    own.clear();
+    // What the program does: the views share one connection per access mode, from a run that has
+    // derived no key yet.
+    BankKey::forget();
+    BankConnection::closeShared();
+    std::list<RecordView> open;
+    const QVector<double> shared = timeOpens([] {}, [&](const ScreenView &s) {
+        QString error;
+        RecordView &view = open.emplace_back();
+        return s.table.isEmpty() ? view.openQuery(s.statement, &error, path) : view.openTable(s.table, s.access, &error, path);
+    });
+
+    out << "screen\town_connection_each_derives_ms\town_connection_key_cached_ms\tshared_view_ms\n";
+    double totals[3] = {};
+    for (int i = 0; i < runOrder().size(); ++i) {
+        out << runOrder().at(i).screen.latin1() << '\t' << QString::number(ownKeyed.at(i), 'f', 1) << '\t'
+            << QString::number(ownCached.at(i), 'f', 1) << '\t' << QString::number(shared.at(i), 'f', 1) << '\n';
+        totals[0] += ownKeyed.at(i);
+        totals[1] += ownCached.at(i);
+        totals[2] += shared.at(i);
+    }
+    out << "total\t" << QString::number(totals[0], 'f', 1) << '\t' << QString::number(totals[1], 'f', 1) << '\t'
+        << QString::number(totals[2], 'f', 1) << Qt::endl;
 }
 
 } // namespace
@@ -122,7 +154,7 @@ int main(int argc, char *argv[])
         perScreen(out, path);
         out << Qt::endl;
     }
-    out << "rows\topen_ms\tnext_us_per_row\n";
+    out << "rows\topen_ms\tnext_us_per_row\tfirst_then_to_last_ms\n";
     for (int rows : sizes) {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("orvex09.mdb"));
@@ -149,7 +181,17 @@ int main(int argc, char *argv[])
         for (int i = 1; i < walk; ++i)
             view.moveNext();
         const double nextUs = walk > 1 ? timer.nsecsElapsed() / 1e3 / (walk - 1) : 0;
-        out << rows << '\t' << QString::number(openMs, 'f', 1) << '\t' << QString::number(nextUs, 'f', 1) << Qt::endl;
+        // The answer view's walk to the last question, on a view of its own (no key listed yet).
+        RecordView answers;
+        answers.bindText(&question, "text", QStringLiteral("question"));
+        if (!answers.openTable(QStringLiteral("IIS_Exam1"), RecordView::Access::ReadOnly, &error, path))
+            qFatal("%s", qPrintable(error));
+        timer.restart();
+        if (!answers.moveFirstThenNext(rows - 1) || answers.position() != rows - 1)
+            qFatal("the walk to the last row failed: %s", qPrintable(answers.lastError()));
+        const double lastMs = msSince(timer);
+        out << rows << '\t' << QString::number(openMs, 'f', 1) << '\t' << QString::number(nextUs, 'f', 1) << '\t'
+            << QString::number(lastMs, 'f', 2) << Qt::endl;
     }
 
     return 0;

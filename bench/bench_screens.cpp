@@ -1,6 +1,10 @@
 // How long the candidate waits on the screens that read the bank, against the floor of the same
-// work done by hand on the same bank: one keyed open plus one select, or one keyed update.
+// work done by hand on the same bank: one keyed open plus one select, or one update in the
+// write-ahead-log mode that the exam screen's ticks are stored in.
 //   bench_screens [runs] [questions ...]     (default: 5 runs over 58 and 100000 questions)
+// Each run is a program of its own (a fresh process: it derives the bank's key once, loads its
+// fonts and styles, and opens every screen for the first time, as a candidate's run does):
+//   bench_screens --run QUESTIONS            (in the bank's folder; prints "figure milliseconds")
 #include "BenchSupport.h"
 #include "FixtureBank.h"
 #include "ScriptedPrompts.h"
@@ -12,11 +16,14 @@
 #include "bank/BankConnection.h"
 #include "bank/SqliteHandles.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHash>
+#include <QProcess>
 #include <QPushButton>
 #include <QTextStream>
 
@@ -29,8 +36,8 @@ double elapsedMs(const QElapsedTimer &timer)
     return timer.nsecsElapsed() / 1e6;
 }
 
-// The floors, on the same file: a fresh open keyed with the password and one select (the cipher
-// derives the key as every open of its own does), and one update on an open connection.
+// The floor of a first screen: a fresh open keyed with the password and one select; the cipher
+// derives the key as every open of its own does.
 double openAndSelectMs(const QString &bank)
 {
     const QByteArray password = qgetenv("QUORVANE_BANK_PASSWORD");
@@ -53,24 +60,37 @@ double openAndSelectMs(const QString &bank)
     return median(samples);
 }
 
-QVector<double> updateOneRowMs(const QString &bank)
+// The floor of Next: one update of a mark on a connection of its own, in the write-ahead-log mode
+// that the exam screen has switched the bank to, taken between the same run's Next presses so
+// that both meet the disk as it is then. It changes marks of exam 2, which the run leaves alone.
+class UpdateFloor final
 {
-    QString error;
-    auto connection = BankConnection::open(BankConnection::Access::ReadWrite, &error, bank);
-    if (!connection)
-        qFatal("floor open failed: %s", qPrintable(error));
-    SqlStatement update = connection->prepare(QStringLiteral("UPDATE IIS_Exam1 SET correctanswer1 = ? WHERE ID = ?"), &error);
-    QVector<double> samples;
-    for (int i = 0; i < 200; ++i) {
+public:
+    UpdateFloor()
+    {
+        QString error;
+        m_connection = BankConnection::open(BankConnection::Access::ReadWrite, &error);
+        if (!m_connection || !m_connection->useWriteAheadLog(&error))
+            qFatal("floor open failed: %s", qPrintable(error));
+        m_update = m_connection->prepare(QStringLiteral("UPDATE IIS_Exam2 SET correctanswer1 = ? WHERE ID = ?"), &error);
+    }
+
+    double once()
+    {
+        QString error;
+        ++m_count;
         QElapsedTimer timer;
         timer.start();
-        if (!update.run({i % 2, 101 + i % 50}, &error))
+        if (!m_update.run({m_count % 2, 101 + m_count % 50}, &error))
             qFatal("floor update failed: %s", qPrintable(error));
-        samples << elapsedMs(timer);
+        return elapsedMs(timer);
     }
-    connection->execute(QStringLiteral("UPDATE IIS_Exam1 SET correctanswer1 = 0"), &error);
-    return samples;
-}
+
+private:
+    std::unique_ptr<BankConnection> m_connection;
+    SqlStatement m_update; // before the connection it belongs to
+    int m_count = 0;
+};
 
 class Run final
 {
@@ -95,48 +115,97 @@ public:
             qFatal("no %s on %s", name, screen.latin1());
         return c;
     }
-    // Clicks a button and waits until the screen that should follow has been painted.
+    // Does what the candidate does and waits until the screen that should follow has been painted.
+    template<typename Action>
+    double untilPainted(Action &&action, ScreenName next)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        action();
+        if (!waitPainted(window(next)))
+            qFatal("%s was not painted", next.latin1());
+        return elapsedMs(timer);
+    }
     double clickUntilPainted(ScreenName screen, const char *button, ScreenName next)
     {
         QPushButton *b = control<QPushButton>(screen, button);
-        QElapsedTimer timer;
-        timer.start();
-        b->click();
-        if (!waitPainted(window(next)))
-            qFatal("%s was not painted after %s", next.latin1(), button);
-        return elapsedMs(timer);
+        return untilPainted([b] { b->click(); }, next);
     }
 
     Shell m_shell;
 };
 
-struct Figures {
-    QVector<double> start, next, answer, score, review;
-};
-
-void runOnce(ScriptedPrompts &prompts, int questions, Figures &f)
+// One candidate's run in this process, over the bank in the working folder.
+int runOnce(int questions)
 {
+    ScriptedPrompts prompts;
     Run run(prompts);
+    QTextStream out(stdout);
     // The launch sequence as the candidate goes through it: the splash stays loaded behind the dialog.
     run.m_shell.values().ExamSelector = 1;
     run.m_shell.screens().show(ScreenNames::Splash);
     run.clickUntilPainted(ScreenNames::Splash, "Command1", ScreenNames::Instructions);
-    f.start << run.clickUntilPainted(ScreenNames::Instructions, "OKButton", ScreenNames::ExamScreen1);
+    out << "start " << run.clickUntilPainted(ScreenNames::Instructions, "OKButton", ScreenNames::ExamScreen1) << '\n';
 
     const int steps = qMin(questions - 1, 200);
+    QVector<double> floor;
+    auto updates = std::make_unique<UpdateFloor>();
+    out << "next";
     for (int i = 0; i < steps; ++i) {
+        floor << updates->once();
         QCheckBox *check = run.control<QCheckBox>(ScreenNames::ExamScreen1, i % 2 ? "Check2" : "Check1");
         check->setChecked(!check->isChecked());
         QPushButton *next = run.control<QPushButton>(ScreenNames::ExamScreen1, "cmdNextQ");
         QElapsedTimer timer;
         timer.start();
         next->click();
-        f.next << elapsedMs(timer);
+        out << ' ' << elapsedMs(timer);
     }
-    f.answer << run.clickUntilPainted(ScreenNames::ExamScreen1, "Command1", ScreenNames::AnswerView1);
-    run.m_shell.screens().show(ScreenNames::ExamScreen1);
-    f.score << run.clickUntilPainted(ScreenNames::ExamScreen1, "cmdEndExam", ScreenNames::ScoreSheet);
-    f.review << run.clickUntilPainted(ScreenNames::ScoreSheet, "CmdAnswers", ScreenNames::MissedReview1);
+    updates.reset();
+    out << "\nupdate";
+    for (const double ms : floor)
+        out << ' ' << ms;
+    out << '\n';
+    // Show Answer Now! on the last question, the longest walk: what the button does, with the
+    // exam screen's number at the end of the bank (stepping there would take a while).
+    ScreenRegistry &screens = run.m_shell.screens();
+    out << "answer " << run.untilPainted([&] {
+        screens.hide(ScreenNames::ExamScreen1);
+        run.m_shell.values().AnswerViewPosition = questions;
+        screens.show(ScreenNames::AnswerView1);
+    }, ScreenNames::AnswerView1) << '\n';
+    if (run.control<QWidget>(ScreenNames::AnswerView1, "Text1")->property("text").toLongLong() != 100 + questions)
+        qFatal("the answer view does not show the last question");
+    screens.show(ScreenNames::ExamScreen1);
+    out << "score " << run.clickUntilPainted(ScreenNames::ExamScreen1, "cmdEndExam", ScreenNames::ScoreSheet) << '\n';
+    out << "review " << run.clickUntilPainted(ScreenNames::ScoreSheet, "CmdAnswers", ScreenNames::MissedReview1) << '\n';
+    auto *viewExam1 = run.window(ScreenNames::MainWindow)->findChild<QAction *>(QStringLiteral("menuFileSubExam1"));
+    if (!viewExam1)
+        qFatal("no menu entry for the study review");
+    out << "study " << run.untilPainted([viewExam1] { viewExam1->trigger(); }, ScreenNames::StudyReview1) << '\n';
+    return 0;
+}
+
+using Figures = QHash<QString, QVector<double>>;
+
+// The runs, each a program of its own over the same bank.
+Figures candidateRuns(const QString &program, const FixtureBank &bank, int questions, int runs)
+{
+    Figures figures;
+    for (int r = 0; r < runs; ++r) {
+        QProcess child;
+        child.setWorkingDirectory(bank.folder());
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child.start(program, {QStringLiteral("--run"), QString::number(questions)});
+        if (!child.waitForFinished(600000) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
+            qFatal("a run over %d questions failed", questions);
+        for (const QByteArray &line : child.readAllStandardOutput().split('\n')) {
+            const QList<QByteArray> words = line.split(' ');
+            for (const QByteArray &word : words.mid(1))
+                figures[QString::fromLatin1(words.first())] << word.toDouble();
+        }
+    }
+    return figures;
 }
 
 } // namespace
@@ -147,6 +216,8 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     Look::installFontSubstitutes();
     QStringList args = app.arguments().mid(1);
+    if (args.value(0) == QLatin1String("--run"))
+        return runOnce(args.value(1).toInt());
     const int runs = args.isEmpty() ? 5 : args.takeFirst().toInt();
     QList<int> sizes;
     for (const QString &a : args)
@@ -155,55 +226,50 @@ int main(int argc, char *argv[])
         sizes = {58, 100000};
 
     QTextStream out(stdout);
-    // The first screens of a process pay for its fonts and styles once; a run over a bank of its
-    // own pays that here, so that every size below is measured alike.
-    {
-        FixtureBank warmUp(58);
-        QDir::setCurrent(warmUp.folder());
-        Figures ignored;
-        ScriptedPrompts prompts;
-        runOnce(prompts, 58, ignored);
-        QDir::setCurrent(QDir::tempPath());
-    }
-    Figures of58;
+    Figures shipped;
     for (int questions : sizes) {
         FixtureBank bank(questions);
         if (!bank.isValid())
             qFatal("%s", qPrintable(bank.error()));
-        QDir::setCurrent(bank.folder());
+        const Figures f = candidateRuns(app.applicationFilePath(), bank, questions, runs);
         const double openSelect = openAndSelectMs(bank.path());
-        const QVector<double> update = updateOneRowMs(bank.path());
+        const QVector<double> update = f.value(QStringLiteral("update"));
+        const auto m = [&f](const char *figure) { return median(f.value(QLatin1String(figure))); };
 
-        Figures f;
-        ScriptedPrompts prompts;
-        for (int r = 0; r < runs; ++r)
-            runOnce(prompts, questions, f);
-        QDir::setCurrent(QDir::tempPath());
-
-        // The first run in a process opens the bank's connections; later runs find them open, as
-        // every screen after the first of its kind does in one run of the program.
-        const auto first = [](const QVector<double> &v) { return v.value(0); };
-        const auto later = [](const QVector<double> &v) { return median(v.mid(1)); };
-        out << "\n== " << questions << " questions per exam, " << runs << " runs (ms; first run, then the median of later runs) ==" << Qt::endl;
+        const QString size = QStringLiteral("%1 q: ").arg(questions);
+        out << "\n== " << questions << " questions per exam, " << runs << " runs, each a fresh process (ms, medians) ==" << Qt::endl;
         report(QStringLiteral("keyed open + one select (floor)"), openSelect, QStringLiteral("ms"));
-        report(QStringLiteral("OK -> question 1 painted, first run"), first(f.start), QStringLiteral("ms"), openSelect, QStringLiteral("<= 1.2x"));
-        report(QStringLiteral("OK -> question 1 painted, later runs"), later(f.start), QStringLiteral("ms"), openSelect);
-        report(QStringLiteral("one keyed UPDATE (floor), median"), median(update), QStringLiteral("ms"));
-        report(QStringLiteral("Next Question with a tick, median"), median(f.next), QStringLiteral("ms"), median(update), QStringLiteral("<= 1 ms"));
-        report(QStringLiteral("Next Question with a tick, 99th percentile"), percentile(f.next, 0.99), QStringLiteral("ms"), 0, QStringLiteral("<= 5 ms"));
+        report(QStringLiteral("one UPDATE in WAL mode (floor), median"), median(update), QStringLiteral("ms"));
+        report(QStringLiteral("OK -> question 1 painted"), m("start"), QStringLiteral("ms"), openSelect);
+        report(QStringLiteral("Next Question with a tick, median"), m("next"), QStringLiteral("ms"), median(update));
+        report(QStringLiteral("Next Question with a tick, 99th percentile"), percentile(f.value(QStringLiteral("next")), 0.99),
+               QStringLiteral("ms"));
+        report(QStringLiteral("Show Answer Now! on the last question"), m("answer"), QStringLiteral("ms"), openSelect);
+        report(QStringLiteral("End Exam -> score sheet painted"), m("score"), QStringLiteral("ms"), openSelect);
+        report(QStringLiteral("View Answers -> first missed painted"), m("review"), QStringLiteral("ms"), openSelect);
+        report(QStringLiteral("View Exam #1 -> study review painted"), m("study"), QStringLiteral("ms"), openSelect);
+
+        ratioGoal(size + QStringLiteral("Next with a tick, median, to one WAL update"), m("next"), QStringLiteral("ms"), median(update), 1.0);
+        limitGoal(size + QStringLiteral("Next with a tick, median"), m("next"), QStringLiteral("ms"), 1);
+        limitGoal(size + QStringLiteral("Next with a tick, 99th percentile"), percentile(f.value(QStringLiteral("next")), 0.99),
+                  QStringLiteral("ms"), 5);
+        figureOnly(size + QStringLiteral("one WAL update (floor), 99th percentile"), percentile(update, 0.99), QStringLiteral("ms"));
         if (questions == 58) {
-            of58 = f;
-            report(QStringLiteral("Show Answer Now! -> answer painted, first run"), first(f.answer), QStringLiteral("ms"), openSelect, QStringLiteral("<= 0.5x"));
-            report(QStringLiteral("End Exam -> score sheet painted, first run"), first(f.score), QStringLiteral("ms"), openSelect, QStringLiteral("<= 0.5x"));
-            report(QStringLiteral("View Answers -> first missed, first run"), first(f.review), QStringLiteral("ms"), openSelect, QStringLiteral("<= 0.5x"));
+            shipped = f;
+            ratioGoal(size + QStringLiteral("OK -> question 1, first exam of a run"), m("start"), QStringLiteral("ms"), openSelect, 1.2);
+            ratioGoal(size + QStringLiteral("Show Answer Now! (last question)"), m("answer"), QStringLiteral("ms"), openSelect, 0.5);
+            ratioGoal(size + QStringLiteral("End Exam -> score sheet"), m("score"), QStringLiteral("ms"), openSelect, 0.5);
+            ratioGoal(size + QStringLiteral("View Answers -> first missed"), m("review"), QStringLiteral("ms"), openSelect, 0.5);
+            ratioGoal(size + QStringLiteral("study review open"), m("study"), QStringLiteral("ms"), openSelect, 0.5);
             continue;
         }
-        // A large bank is measured against the shipped size where no time of its own is set.
-        report(QStringLiteral("exam opened (OK -> question 1), first run"), first(f.start), QStringLiteral("ms"), first(of58.start), QStringLiteral("<= 1.5x of 58"));
-        report(QStringLiteral("exam opened (OK -> question 1), later runs"), later(f.start), QStringLiteral("ms"), later(of58.start), QStringLiteral("<= 1.5x of 58"));
-        report(QStringLiteral("Show Answer Now! -> answer painted, first run"), first(f.answer), QStringLiteral("ms"), first(of58.answer));
-        report(QStringLiteral("End Exam -> score sheet painted (score counted)"), first(f.score), QStringLiteral("ms"), first(of58.score), QStringLiteral("<= 300 ms"));
-        report(QStringLiteral("View Answers -> first missed (review opened)"), first(f.review), QStringLiteral("ms"), first(of58.review));
+        // A large bank is measured against the shipped size, except where a time of its own is set.
+        const auto of58 = [&shipped](const char *figure) { return median(shipped.value(QLatin1String(figure))); };
+        ratioGoal(size + QStringLiteral("OK -> question 1, to 58 q"), m("start"), QStringLiteral("ms"), of58("start"), 1.5);
+        ratioGoal(size + QStringLiteral("Show Answer Now! (last question), to 58 q"), m("answer"), QStringLiteral("ms"), of58("answer"), 1.5);
+        ratioGoal(size + QStringLiteral("View Answers -> first missed, to 58 q"), m("review"), QStringLiteral("ms"), of58("review"), 1.5);
+        ratioGoal(size + QStringLiteral("study review open, to 58 q"), m("study"), QStringLiteral("ms"), of58("study"), 1.5);
+        limitGoal(size + QStringLiteral("End Exam -> score sheet"), m("score"), QStringLiteral("ms"), 100);
     }
     return 0;
 }

@@ -87,5 +87,7 @@ int main(int argc, char *argv[])
     }
     BenchSupport::report(QStringLiteral("start -> main window mapped, median"), BenchSupport::median(program),
                          QStringLiteral("ms"), BenchSupport::median(floor), QStringLiteral("<= 1.10x"));
+    BenchSupport::ratioGoal(QStringLiteral("start -> main window mapped, to a bare window"), BenchSupport::median(program),
+                            QStringLiteral("ms"), BenchSupport::median(floor), 1.10);
     return 0;
 }

@@ -93,6 +93,7 @@ int main(int argc, char *argv[])
     QTextStream out(stdout);
     out << "case\tfirst_ms\tmedian_later_ms\tpeak_rss_growth_KiB\n";
     const auto report = [&out](const QString &name, const Figure &figure) {
+        BenchSupport::figureOnly(name + QStringLiteral(", first"), figure.firstMs, QStringLiteral("ms"));
         out << name << '\t' << QString::number(figure.firstMs, 'f', 2) << '\t' << QString::number(figure.medianMs, 'f', 2)
             << '\t' << figure.peakKiB << '\n';
         out.flush();

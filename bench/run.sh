@@ -1,26 +1,39 @@
 #!/usr/bin/env bash
-# Runs every benchmark and prints its figures with the ratio to its floor.
+# Runs every benchmark, prints its figures, and ends with one table: figure, floor, ratio, goal,
+# met or not, with the machine's load before and after (figures from a busy machine are slower).
 #   bench/run.sh [BUILD_DIR]        (default: build)
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 bin=$(cd "${1:-$root/build}" && pwd)/bin
 export QT_QPA_PLATFORM=offscreen
-
-echo "== record view: open and walk by table size"
-"$bin/bench_recordview"
-echo
-echo "== screens"
-"$bin/bench_screens"
-echo
-echo "== memory"
-"$bin/bench_memory"
-echo
-echo "== clocks"
-"$bin/bench_clocks" "${CLOCK_SECONDS:-60}"
-echo
-echo "== start-up, under a private X server"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-cd "$work"
-unset QT_QPA_PLATFORM
-xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" "$bin/bench_startup" 15 "$bin/Orvex" "$bin/bench_floor_window"
+log=$work/figures.log
+load_before=$(cut -d' ' -f1-3 /proc/loadavg)
+
+run() {
+    echo "== $1"
+    shift
+    "$@" | tee -a "$log" | grep -v '^TABLE'
+    echo
+}
+
+run "record view: open and walk by table size" "$bin/bench_recordview"
+run "screens, each run a fresh process" "$bin/bench_screens"
+run "results after an exam with every question missed" "$bin/bench_results"
+run "answer view and exhibit viewer" "$bin/bench_views"
+run "memory" "$bin/bench_memory"
+run "clocks" "$bin/bench_clocks" "${CLOCK_SECONDS:-60}"
+(
+    cd "$work"
+    unset QT_QPA_PLATFORM
+    run "start-up, under a private X server" \
+        xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" "$bin/bench_startup" 15 "$bin/Orvex" "$bin/bench_floor_window"
+)
+
+echo "== every goal (load average before: $load_before; after: $(cut -d' ' -f1-3 /proc/loadavg); $(nproc) cores)"
+{
+    printf 'figure\tvalue\tfloor\tratio\tgoal\tmet\n'
+    grep '^TABLE' "$log" | cut -f2-
+} | column -t -s $'\t'
+! grep -q $'\tMISSED$' "$log"

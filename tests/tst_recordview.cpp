@@ -1,6 +1,7 @@
 #include "FixtureBank.h"
 
 #include "bank/BankConnection.h"
+#include "bank/BankSchema.h"
 #include "bank/RecordView.h"
 #include "bank/Statements.h"
 
@@ -36,9 +37,13 @@ private slots:
     void writeLockStopsNoReader();
     void largeViewsWalkInOrder_data();
     void largeViewsWalkInOrder();
+    void firstThenNextEndsWhereTheStepsEnd_data();
+    void firstThenNextEndsWhereTheStepsEnd();
     void failedCountIsNoCount();
     void resultStaysAsOpened();
     void badMarkFoundOnTheWay();
+    void badMarksFoundThroughTheirIndex_data();
+    void badMarksFoundThroughTheirIndex();
     void destructionNeverWrites();
     void viewsShareOneConnectionPerAccess();
 
@@ -320,6 +325,66 @@ void TestRecordView::largeViewsWalkInOrder()
     QVERIFY(view.moveFirst() && standsOn(1));
 }
 
+void TestRecordView::firstThenNextEndsWhereTheStepsEnd_data()
+{
+    QTest::addColumn<bool>("statement");
+    QTest::addColumn<bool>("fromTheLast"); // the view stood on the last record before
+    QTest::addColumn<qsizetype>("steps");
+    QTest::addColumn<bool>("moved");
+    QTest::addColumn<int>("position");
+    const struct {
+        const char *name;
+        bool fromTheLast;
+        qsizetype steps;
+        bool moved;
+        int position;
+    } cases[] = {
+        {"no step", false, 0, true, 0},
+        {"past the first key chunk and row window", false, 4096, true, 4096},
+        {"to the last", false, LargeQuestions - 1, true, LargeQuestions - 1},
+        {"after the last", false, LargeQuestions, true, LargeQuestions},
+        {"one step beyond: fails after the last", false, LargeQuestions + 1, false, LargeQuestions},
+        {"a negative count runs past the end", false, -1, false, LargeQuestions},
+        {"back to the first from the last", true, 0, true, 0},
+        {"from the last to the middle", true, 2500, true, 2500},
+    };
+    for (const bool statement : {false, true}) {
+        for (const auto &c : cases)
+            QTest::addRow("%s: %s", statement ? "statement" : "table", c.name)
+                << statement << c.fromTheLast << c.steps << c.moved << c.position;
+    }
+}
+
+// The answer view's walk: the place and the record that the moves one by one would reach.
+void TestRecordView::firstThenNextEndsWhereTheStepsEnd()
+{
+    QFETCH(bool, statement);
+    QFETCH(bool, fromTheLast);
+    QFETCH(qsizetype, steps);
+    QFETCH(bool, moved);
+    QFETCH(int, position);
+    const FixtureBank &fixture = largeFixture();
+    QVERIFY2(fixture.isValid(), qPrintable(fixture.error()));
+    QPlainTextEdit question;
+    RecordView view;
+    view.bindText(&question, "plainText", QStringLiteral("question"));
+    QString error;
+    QVERIFY2(statement ? view.openQuery(Statements::ScoreSheetQuery(1), &error, fixture.path())
+                       : view.openTable(QStringLiteral("IIS_Exam1"), RecordView::Access::ReadOnly, &error, fixture.path()),
+             qPrintable(error));
+    if (fromTheLast)
+        QVERIFY(view.moveLast());
+
+    QCOMPARE(view.moveFirstThenNext(steps), moved);
+    QCOMPARE(view.position(), position);
+    const int shown = qMin(position, LargeQuestions - 1) + 1; // after the last, the last stays shown
+    QCOMPARE(question.toPlainText(), QStringLiteral("Exam 1 question %1").arg(shown));
+    QCOMPARE(view.value(QStringLiteral("ID")).toLongLong(), position < LargeQuestions ? 100 + shown : 0);
+    // The view goes on from there as after single moves.
+    QVERIFY(view.movePrevious());
+    QCOMPARE(view.value(QStringLiteral("ID")).toLongLong(), position > 0 ? 100 + position : 0);
+}
+
 // A statement that fails only past its first rows: the view opens, but no count may come of it.
 void TestRecordView::failedCountIsNoCount()
 {
@@ -373,6 +438,39 @@ void TestRecordView::badMarkFoundOnTheWay()
              qPrintable(view.lastError()));
     QCOMPARE(view.position(), 0);
     QVERIFY(!view.checkMarks({QStringLiteral("correctanswer2")}, &error));
+}
+
+void TestRecordView::badMarksFoundThroughTheirIndex_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("shown"); // empty: a sound mark
+    QTest::newRow("2") << "2" << "\"2\"";
+    QTest::newRow("a fraction") << "0.5" << "\"0.5\"";
+    QTest::newRow("a word") << "'x'" << "\"x\"";
+    QTest::newRow("Yes as a real number") << "1.0" << "";
+}
+
+// The stored values, constraint bypassed, are found through the bank's index of bad marks, and
+// a check of other columns is not fooled by the row that the index holds.
+void TestRecordView::badMarksFoundThroughTheirIndex()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, shown);
+    FixtureBank fixture(3);
+    QString error;
+    QVERIFY2(fixture.run({QStringLiteral("PRAGMA ignore_check_constraints = 1"),
+                          QStringLiteral("UPDATE IIS_Exam11 SET correctanswer3 = %1 WHERE ID = 102").arg(stored)},
+                         &error),
+             qPrintable(error));
+    RecordView view;
+    QVERIFY2(view.openTable(QStringLiteral("IIS_Exam11"), RecordView::Access::ReadOnly, &error, fixture.path()), qPrintable(error));
+    QCOMPARE(view.checkMarks(BankSchema::markFields(), &error), shown.isEmpty());
+    if (!shown.isEmpty()) {
+        QCOMPARE(view.lastFailure(), RecordView::Failure::Damaged);
+        QVERIFY2(error.contains(QStringLiteral("question 102 of the table \"IIS_Exam11\" holds %1 in \"correctanswer3\"").arg(shown)),
+                 qPrintable(error));
+    }
+    QVERIFY(view.checkMarks({QStringLiteral("correctanswer1"), QStringLiteral("correctanswer4")}, &error));
 }
 
 void TestRecordView::destructionNeverWrites()

@@ -90,3 +90,8 @@ void BankKey::refuse(const QString &path, const QString &password)
     if (!fileSalt.isEmpty())
         derivedKeys().insert(cacheKey(password, fileSalt), QByteArray());
 }
+
+void BankKey::forget()
+{
+    derivedKeys().clear();
+}

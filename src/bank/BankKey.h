@@ -15,6 +15,9 @@ public:
     static QByteArray raw(const QString &path, const QString &password);
     // The raw key did not unlock the file: use the password for it from now on.
     static void refuse(const QString &path, const QString &password);
+    // Drops every key derived so far, so that the next open pays the derivation as the first of a
+    // run does; for benchmarks and tests.
+    static void forget();
 
 private:
     static QByteArray salt(const QString &path);

@@ -23,6 +23,14 @@ QString BankSchema::quoted(const QString &name)
     return u'"' + escaped + u'"';
 }
 
+QString BankSchema::badMarks(const QStringList &columns)
+{
+    QStringList conditions;
+    for (const QString &column : columns)
+        conditions << QStringLiteral("NOT (typeof(%1) IN ('integer', 'real') AND %1 IN (0, 1))").arg(column);
+    return u'(' + conditions.join(QStringLiteral(" OR ")) + u')';
+}
+
 bool BankSchema::createQuestionTable(BankConnection &bank, const QString &table, QString *error)
 {
     QString sql = QStringLiteral("CREATE TABLE %1 (ID INTEGER PRIMARY KEY, question TEXT NOT NULL, "
@@ -32,13 +40,19 @@ bool BankSchema::createQuestionTable(BankConnection &bank, const QString &table,
     for (const QString &mark : markFields())
         sql += QStringLiteral(", %1 INTEGER NOT NULL DEFAULT 0 CHECK (%1 IN (0, 1))").arg(mark);
     sql += QStringLiteral(", explanation TEXT NOT NULL DEFAULT '', diagram1 TEXT)");
+    QStringList marks;
+    for (const QString &mark : markFields())
+        marks << quoted(mark);
     // Narrow indexes let a view list the questions, and the score count the missed ones, without
-    // reading their texts.
+    // reading their texts; the rows with a bad mark are found without reading any other row.
     return bank.execute(sql, error)
            && bank.execute(QStringLiteral("CREATE INDEX %1 ON %2 (ID)").arg(quoted(table + QStringLiteral("_order")), quoted(table)),
                            error)
            && bank.execute(QStringLiteral("CREATE INDEX %1 ON %2 (ID, %3)")
                                .arg(quoted(table + QStringLiteral("_marks")), quoted(table), markFields().join(QStringLiteral(", "))),
+                           error)
+           && bank.execute(QStringLiteral("CREATE INDEX %1 ON %2 (ID) WHERE %3")
+                               .arg(quoted(table + QStringLiteral("_badmarks")), quoted(table), badMarks(marks)),
                            error);
 }
 

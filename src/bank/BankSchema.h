@@ -19,6 +19,10 @@ public:
     static QStringList testInformationFields();
     // The table name quoted for the engine.
     static QString quoted(const QString &name);
+    // The condition of a row whose marks in these columns (quoted names) are not all Yes or No.
+    // Every question table has an index of the rows that meet it over all four marks, empty in a
+    // sound bank, so a check that names this condition reads that index instead of the table.
+    static QString badMarks(const QStringList &columns);
 
     // Creates every table of a bank: three response tables, three key tables, "Test Information".
     static bool createTables(BankConnection &bank, QString *error);

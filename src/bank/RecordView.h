@@ -1,8 +1,7 @@
 #pragma once
 
-#include "BankConnection.h"
+#include "RecordCursor.h"
 
-#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
@@ -11,13 +10,11 @@
 
 #include <memory>
 
-// A screen's cursor over a table (ascending ID order) or over a statement's rows, with the
-// screen's controls bound to fields of the current record. A large table or result opens at
-// once: a table view lists its row keys a chunk at a time as it moves and reads the current row
-// when it gets there; a statement view holds a window of rows around its place. A view with no
-// bound control reads a record only when one of its fields is read. Nothing keeps a statement
-// running between calls, so no view holds a lock that would stop another program writing.
-// Views of one access mode on one bank share a connection; each keeps its own place.
+// A screen's place in a table (ascending ID order) or in a statement's rows, with the screen's
+// controls bound to fields of the current record. Where the records are is its cursor's business
+// (TableCursor, StatementCursor); the view keeps the place, the record shown, the bindings and
+// the marks to write. A view with no bound control reads a record only when one of its fields is
+// read. Views of one access mode on one bank share a connection; each keeps its own place.
 class RecordView final : public QObject
 {
     Q_OBJECT
@@ -48,7 +45,7 @@ public:
     bool openQuery(const QString &statement, QString *error, const QString &bankPath = {});
     // Writes pending marks, then drops the connection. False when the write failed.
     bool close(QString *error = nullptr);
-    bool isOpen() const { return m_bank != nullptr; }
+    bool isOpen() const { return m_cursor != nullptr; }
     Access access() const { return m_access; }
 
     // Moves are all or nothing: the changed marks of the current record are written first, then
@@ -59,20 +56,24 @@ public:
     bool moveLast();
     bool moveNext();
     bool movePrevious();
+    // Moves to the first record and then `steps` times to the next, ending where those moves would
+    // end and failing where they would fail (past the end, on a record gone since it was found; a
+    // negative count runs past the end), but reading only the record it ends on.
+    bool moveFirstThenNext(qsizetype steps);
 
     // The exact number of records, counted when first asked unless the view has already been to
     // its end; -1 with lastError() when the count failed.
     int recordCount();
     // Known from the moment the view opens, without counting.
-    bool isEmpty() const { return m_size == 0; }
+    bool isEmpty() const { return size() == 0; }
     // 0-based place of the current record; -1 before the first, recordCount() after the last.
     int position() const { return int(m_position); }
     // An empty view is before the first and after the last record at once.
-    bool isBeforeFirst() const { return m_position < 0 || m_size == 0; }
-    bool isAfterLast() const { return m_size == 0 || (m_size > 0 && m_position >= m_size); }
+    bool isBeforeFirst() const { return m_position < 0 || size() == 0; }
+    bool isAfterLast() const { return size() == 0 || (size() > 0 && m_position >= size()); }
     bool hasCurrent() const { return !isBeforeFirst() && !isAfterLast(); }
 
-    QStringList fieldNames() const { return m_columns; }
+    QStringList fieldNames() const { return m_cursor ? m_cursor->columns() : QStringList(); }
     bool hasField(const QString &name) const;
     // The field of the current record; a field without a value is a null QVariant, and so is one
     // of a record that could not be read (lastError() says why).
@@ -102,57 +103,33 @@ private:
     };
 
     void reset();
-    bool connectBank(Access access, const QString &bankPath, QString *error);
-    // The view stands on its first record, if any.
-    bool standOnFirst(QString *error);
-    void loadColumns(SqlStatement &statement);
-    bool checkBindings(QString *error);
-    bool proveWritable(QString *error);
+    std::shared_ptr<BankConnection> connectBank(Access access, const QString &bankPath, QString *error);
+    // Takes the cursor, and the view stands on its first record, if any.
+    bool standOnFirst(std::unique_ptr<RecordCursor> cursor, QString *error);
+    qsizetype size() const { return m_cursor ? m_cursor->size() : 0; }
     bool moveTo(qsizetype position);
     bool hasLiveBindings() const;
-    // Learns whether there is a record at `place`, listing keys or fetching rows as needed; after
-    // it, either the record is known to exist or m_size is known and not above `place`.
-    bool reach(qsizetype place);
-    bool listKeys(qsizetype upTo); // -1: every key
-    // The rows from `start` on, at most `rows` of them (-1: all); invalid, with lastError(), on failure.
-    SqlStatement page(const QString &select, qsizetype rows, qsizetype start);
-    bool fetchWindow(qsizetype place);
-    bool countRecords();
-    bool readRow(qsizetype position, QVector<QVariant> *row);
+    // The columns of the live mark bindings.
+    QVector<int> boundMarks() const;
+    bool readRow(qsizetype position, RecordCursor::Row *row);
     bool readCurrent();
     // The column of the record the bound controls show; null before it has been read.
     QVariant shown(int column) const;
     void showCurrent();
-    int columnIndex(const QString &field) const;
-    QString markProblem(const QVariant &id, const QString &field, const QVariant &mark) const;
-    QString unreadable(const QString &why) const;
-    QString engineProblem(const QString &what, const SqlStatement &statement) const;
+    int columnIndex(const QString &field) const { return m_cursor ? m_cursor->columnIndex(field) : -1; }
     bool fail(Failure failure, const QString &message, QString *error = nullptr);
+    // The cursor's failure; `unreadable` is what a bank that could not be read means here.
+    bool failOver(const RecordCursor &cursor, Failure unreadable, QString *error = nullptr);
     bool failOpen(Failure failure, const QString &message, QString *error);
 
-    std::shared_ptr<BankConnection> m_bank;
     Access m_access = Access::ReadOnly;
-    // Table views
-    QString m_table;
-    QString m_order;          // the column that orders the rows
-    SqlStatement m_rowReader; // reads one row by key
-    QVector<qint64> m_keys;   // the keys listed so far, in order
-    bool m_allKeys = false;
-    // Statement views
-    QString m_statement;                 // without its closing semicolon
-    QVector<QVector<QVariant>> m_window; // rows from m_windowStart on
-    qsizetype m_windowStart = 0;
-
-    QVector<QVariant> m_current;
+    // Null while closed: a closed view is empty.
+    std::unique_ptr<RecordCursor> m_cursor;
+    RecordCursor::Row m_current;
     // The place whose row m_current holds. Off either end it still holds the row just left,
     // so that stepping back onto it cannot fail.
     qsizetype m_currentPlace = -1;
-    QStringList m_columns;
-    QHash<QString, int> m_columnIndex; // lower-case name to column
     QVector<Binding> m_bindings;
-    // The number of records once known (the end was reached or they were counted); -1 before.
-    // A closed view is empty.
-    qsizetype m_size = 0;
     qsizetype m_position = -1;
     QString m_lastError;
     Failure m_lastFailure = Failure::None;

@@ -46,14 +46,9 @@ void AnswerView::activate()
 
 bool AnswerView::walkTo(int place)
 {
+    // From the first record, one step per place, without reading the records passed on the way.
     RecordView *view = recordView();
-    if (!view->moveFirst())
-        return false;
-    for (int step = 1; step != place; ++step) {
-        if (!view->moveNext())
-            return false;
-    }
-    return view->hasCurrent();
+    return view->moveFirstThenNext(place - 1) && view->hasCurrent();
 }
 
 bool AnswerView::positionOnQuestion()

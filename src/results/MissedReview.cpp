@@ -162,8 +162,8 @@ void MissedReview::load()
         showNothingToReview(tr("You missed no question, so there is nothing to review."));
         return;
     }
-    m_view->moveLast();
-    m_view->moveFirst();
+    // The view stands on the first missed question already: a move to the last and back would
+    // run the whole statement, however many questions the bank holds, for nothing shown.
     m_panel->applyExhibitRule();
 }
 
