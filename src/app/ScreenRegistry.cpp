@@ -65,6 +65,18 @@ void ScreenRegistry::load(Screen *screen)
     window->installEventFilter(this);
     screen->m_window = window;
     screen->load();
+    if (!screen->m_refused)
+        emit windowBuilt(window);
+}
+
+QList<QWidget *> ScreenRegistry::loadedWindows() const
+{
+    QList<QWidget *> windows;
+    for (Screen *screen : m_screens) {
+        if (screen->isLoaded())
+            windows.append(screen->window());
+    }
+    return windows;
 }
 
 void ScreenRegistry::show(ScreenName name)
