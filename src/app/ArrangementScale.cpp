@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QFont>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QScreen>
 #include <QScrollArea>
 #include <QStyle>
@@ -16,6 +17,7 @@ constexpr const char *PlaceKey = "quorvaneBasePlace";
 constexpr const char *MinimumKey = "quorvaneBaseMinimum";
 constexpr const char *MaximumKey = "quorvaneBaseMaximum";
 constexpr const char *FontKey = "quorvaneBaseFont";
+constexpr const char *FitsKey = "quorvaneTextFits";
 
 // Edges are scaled, not sizes, so that controls that touched or lined up still do.
 int scaled(int length, double factor)
@@ -84,13 +86,25 @@ void scaleIndicator(QCheckBox *box, double factor)
     box->setStyleSheet(QStringLiteral("QCheckBox::indicator { width: %1px; height: %1px; }").arg(side));
 }
 
+// Text does not grow exactly with its font: a one-line label that was as wide as its text
+// would lose its last letters.
+QRect roomForText(QWidget *control, QRect place, bool fitted)
+{
+    auto *label = qobject_cast<QLabel *>(control);
+    if (label && fitted && !label->wordWrap())
+        place.setWidth(qMax(place.width(), label->sizeHint().width()));
+    return place;
+}
+
 void scaleControl(QWidget *control, double factor)
 {
+    const bool fitted = remembered(control, FitsKey, control->sizeHint().width() <= control->width());
     scaleFont(control, factor);
     if (auto *box = qobject_cast<QCheckBox *>(control))
         scaleIndicator(box, factor);
     scaleLimits(control, factor);
-    control->setGeometry(scaled(remembered(control, PlaceKey, control->geometry()), factor));
+    const QRect place = scaled(remembered(control, PlaceKey, control->geometry()), factor);
+    control->setGeometry(factor == 1.0 ? place : roomForText(control, place, fitted));
     // A scroll area's own parts are placed by the area itself; only the page it shows is ours.
     if (auto *area = qobject_cast<QScrollArea *>(control)) {
         if (area->widget())
