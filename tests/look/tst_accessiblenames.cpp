@@ -1,1 +1,135 @@
-int main(){}
+#include "ScreenTour.h"
+#include "ShellFixture.h"
+
+#include "app/ClickableLabel.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QSet>
+#include <QtTest>
+
+namespace {
+
+// Roles a screen reader reads out as the thing itself: nameless, they say nothing useful.
+bool isInformative(QAccessible::Role role)
+{
+    switch (role) {
+    case QAccessible::PushButton:
+    case QAccessible::CheckBox:
+    case QAccessible::RadioButton:
+    case QAccessible::EditableText:
+    case QAccessible::StaticText:
+    case QAccessible::Link:
+    case QAccessible::Graphic:
+    case QAccessible::Clock:
+    case QAccessible::ComboBox:
+    case QAccessible::MenuItem:
+        return true;
+    default:
+        return false;
+    }
+}
+
+struct Nameless {
+    QString path;
+    QString role;
+};
+
+// Every control that takes the focus or tells something, below `node`, that has no name.
+void findNameless(QAccessibleInterface *node, const QString &path, QList<Nameless> *nameless)
+{
+    for (int i = 0; i < node->childCount(); ++i) {
+        QAccessibleInterface *child = node->child(i);
+        if (!child || child->state().invisible)
+            continue;
+        const QAccessible::Role role = child->role();
+        if (role == QAccessible::ScrollBar)
+            continue; // the toolkit's own, named by its position
+        QObject *object = child->object();
+        const QString here = path + u'/' + (object && !object->objectName().isEmpty() ? object->objectName()
+                                                                                       : QString::number(i));
+        const bool emptyLabel = role == QAccessible::StaticText && child->text(QAccessible::Value).isEmpty()
+                                && child->text(QAccessible::Name).isEmpty();
+        const bool needsName = (child->state().focusable || isInformative(role)) && !emptyLabel;
+        if (needsName && child->text(QAccessible::Name).trimmed().isEmpty())
+            nameless->append({here, QString::number(int(role), 16)});
+        findNameless(child, here, nameless);
+    }
+}
+
+// The widgets that Tab should reach: those that take the keyboard focus by Tab.
+QSet<QWidget *> tabStops(QWidget *window)
+{
+    QSet<QWidget *> stops;
+    for (QWidget *w : window->findChildren<QWidget *>()) {
+        // A label pressed like a button is a control too.
+        const bool pressable = (w->focusPolicy() & Qt::TabFocus) || qobject_cast<ClickableLabel *>(w);
+        if (pressable && w->isVisibleTo(window) && w->isEnabled() && !w->isWindow())
+            stops.insert(w);
+    }
+    return stops;
+}
+
+} // namespace
+
+class AccessibleNamesTest final : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QAccessible::setActive(true); }
+
+    // What a screen reader finds on each screen: a window with a title, and a name on every
+    // control it can stop at or read.
+    void everyControlHasAName()
+    {
+        ShellFixture fixture(58, {3, 7});
+        QStringList problems;
+        tourEveryScreen(fixture, [&](ScreenName screen, QWidget *window) {
+            QAccessibleInterface *root = QAccessible::queryAccessibleInterface(window);
+            QVERIFY(root);
+            if (root->text(QAccessible::Name).trimmed().isEmpty())
+                problems << screen.text() + QStringLiteral(": the window has no name");
+            QList<Nameless> nameless;
+            findNameless(root, screen.text(), &nameless);
+            for (const Nameless &n : nameless)
+                problems << n.path + QStringLiteral(" (role 0x") + n.role + u')';
+        });
+        for (const QString &problem : std::as_const(problems))
+            qWarning("nameless: %s", qPrintable(problem));
+        QVERIFY2(problems.isEmpty(), "controls without a name, listed above");
+    }
+
+    // Tab, pressed again and again, visits every control that takes the focus, and comes round.
+    void tabReachesEveryControl()
+    {
+        ShellFixture fixture(58, {3, 7});
+        QStringList problems;
+        tourEveryScreen(fixture, [&](ScreenName screen, QWidget *window) {
+            window->activateWindow();
+            if (!QTest::qWaitForWindowActive(window)) {
+                problems << screen.text() + QStringLiteral(": not active");
+                return;
+            }
+            const QSet<QWidget *> stops = tabStops(window);
+            QSet<QWidget *> reached;
+            if (!window->focusWidget() && !stops.isEmpty())
+                (*stops.begin())->setFocus(Qt::TabFocusReason);
+            for (int presses = 0; presses < 2 * stops.size() + 2; ++presses) {
+                if (QWidget *focus = QApplication::focusWidget())
+                    reached.insert(focus);
+                QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window, Qt::Key_Tab);
+            }
+            for (QWidget *stop : stops) {
+                if (!reached.contains(stop))
+                    problems << screen.text() + u'/' + stop->objectName() + QStringLiteral(" is never reached by Tab");
+            }
+        });
+        for (const QString &problem : std::as_const(problems))
+            qWarning("%s", qPrintable(problem));
+        QVERIFY2(problems.isEmpty(), "controls that Tab does not reach, listed above");
+    }
+};
+
+QTEST_MAIN(AccessibleNamesTest)
+#include "tst_accessiblenames.moc"
