@@ -6,10 +6,8 @@
 
 #include <QColor>
 
-class ExhibitButton;
-class QLabel;
-class QPlainTextEdit;
 class QPushButton;
+class QuestionPanel;
 class RecordView;
 class ScreenClock;
 
@@ -60,8 +58,6 @@ private:
     const ExamEntry &m_exam;
     Setup m_setup;
     RecordView *m_view = nullptr;
+    QuestionPanel *m_panel = nullptr;
     ScreenClock *m_clock = nullptr;
-    QLabel *m_number = nullptr;
-    QPlainTextEdit *m_question = nullptr;
-    ExhibitButton *m_exhibitButton = nullptr;
 };

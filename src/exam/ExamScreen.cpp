@@ -1,21 +1,20 @@
 #include "ExamScreen.h"
 
-#include "app/ScreenClock.h"
-
+#include "app/AppVersion.h"
 #include "app/ClickableLabel.h"
+#include "app/ExhibitButton.h"
 #include "app/Look.h"
-#include "app/QuestionBinding.h"
 #include "app/ProgramValues.h"
+#include "app/QuestionPanel.h"
+#include "app/ScreenClock.h"
 #include "app/ScreenRegistry.h"
 #include "app/UserPrompts.h"
-#include "app/AppVersion.h"
-#include "app/ExhibitButton.h"
 
 #include "bank/BankSchema.h"
 #include "bank/RecordView.h"
 
 #include <QCheckBox>
-#include <QLineEdit>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
@@ -45,7 +44,6 @@ ExamLook lookOf(int exam)
 
 constexpr int RowPitch = 960;
 constexpr int AnswerHeight = 850;
-const char *const AnswerBoxNames[4] = {"text2(1)", "text2(2)", "text2(4)", "text2(5)"};
 
 QPushButton *button(QWidget *parent, const char *name, const QString &caption, const QRect &place)
 {
@@ -79,13 +77,8 @@ void ExamScreen::buildControls(QWidget *window)
 {
     const ExamLook look = lookOf(m_exam.exam);
 
-    Look::label(window, "lblID", tr("ID"), Look::twips(120, 150, 300, 285), Look::sansSerif());
-    auto *id = new QLineEdit(window);
-    id->setObjectName(QStringLiteral("Text1"));
-    id->setEnabled(false);
-    id->setGeometry(Look::twips(480, 120, 1215, 345));
-    Look::label(window, "Label2", tr("Question No."), Look::twips(2400, 150, 1335, 285), Look::sansSerif(9.75, true));
-    m_counterLabel = Look::label(window, "LblRec_Count", QString(), Look::twips(3840, 120, 735, 345), Look::sansSerif(12, true));
+    m_panel = new QuestionPanel(window, values());
+    m_panel->addHeader(QStringLiteral("LblRec_Count"));
 
     m_pauseLabel = new ClickableLabel(tr("Pause Timer"), window);
     m_pauseLabel->setObjectName(QStringLiteral("LblPause"));
@@ -98,29 +91,17 @@ void ExamScreen::buildControls(QWidget *window)
 
     auto *timeLeft = Look::label(window, "Label1", tr("Time Left:"), Look::twips(7320, 150, 1215, 255), Look::sansSerif(8.25, true));
     timeLeft->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    auto *clockLabel = Look::label(window, "lblClock", QString(), Look::twips(8640, 90, 1575, 375), Look::sansSerif(12, true));
-    clockLabel->setFrameStyle(QFrame::Box | QFrame::Plain);
-    clockLabel->setAlignment(Qt::AlignCenter);
-    Look::setBackground(clockLabel, Look::ScrollBarGrey);
-    Look::setTextColour(clockLabel, Look::ClockRed);
-    m_clock = new ScreenClock(ScreenClock::Direction::Countdown, clockLabel, values(), window);
+    m_clock = m_panel->addClock(ScreenClock::Direction::Countdown);
     connect(m_clock, &ScreenClock::timeUp, this, &ExamScreen::endExam);
 
-    auto *question = Look::lockedTextBox(window, QStringLiteral("text2(0)"), Look::twips(120, 600, 10200, look.questionHeight));
-
-    m_exhibitButton = new ExhibitButton(window, Look::twips(10440, look.exhibitTop, 1455, 495));
-    connect(m_exhibitButton, &QPushButton::clicked, this, &ExamScreen::showExhibit);
-
-    std::array<QPlainTextEdit *, 4> answers{};
-    for (int k = 0; k < 4; ++k) {
-        const int top = look.answersTop + k * RowPitch;
-        m_checks[k] = new QCheckBox(window);
-        m_checks[k]->setObjectName(QStringLiteral("Check%1").arg(k + 1));
-        m_checks[k]->setGeometry(Look::twips(120, top + (AnswerHeight - 255) / 2, 375, 255));
-        answers[k] = Look::lockedTextBox(window, QString::fromLatin1(AnswerBoxNames[k]), Look::twips(600, top, 9700, AnswerHeight));
-    }
+    m_panel->addQuestion(QStringLiteral("text2(0)"), Look::twips(120, 600, 10200, look.questionHeight));
+    connect(m_panel->addExhibitButton(Look::twips(10440, look.exhibitTop, 1455, 495)), &QPushButton::clicked, this,
+            &ExamScreen::showExhibit);
+    m_panel->addAnswerRows({{"text2(1)", "text2(2)", "text2(4)", "text2(5)"},
+                            look.answersTop, RowPitch, 600, 9700, AnswerHeight,
+                            {120, {"Check1", "Check2", "Check3", "Check4"}, QuestionPanel::MarkRole::Tick, {}}, {}});
     if (look.answer4Colour.isValid())
-        Look::setTextColour(answers[3], look.answer4Colour);
+        Look::setTextColour(m_panel->answer(3), look.answer4Colour);
 
     const int below = look.answersTop + 4 * RowPitch;
     auto *best = Look::label(window, "lblBestChoice", tr("Select the best Choice(s)"), Look::twips(600, below, 3000, 285), Look::sansSerif());
@@ -135,12 +116,21 @@ void ExamScreen::buildControls(QWidget *window)
     connect(previous, &QPushButton::clicked, this, &ExamScreen::previousQuestion);
     connect(next, &QPushButton::clicked, this, &ExamScreen::nextQuestion);
 
-    Look::setTabChain({m_checks[0], m_checks[1], m_checks[2], m_checks[3], next, previous, endExam, showAnswer,
-                       m_exhibitButton, question, answers[0], answers[1], answers[2], answers[3]});
+    // The ticks come first, so that the space bar ticks answer 1 as the screen opens; the rest
+    // of the panel follows the buttons.
+    QList<QWidget *> chain;
+    for (int k = 0; k < 4; ++k)
+        chain << m_panel->mark(k);
+    chain << next << previous << endExam << showAnswer;
+    for (QWidget *w : m_panel->tabChain()) {
+        if (!chain.contains(w))
+            chain << w;
+    }
+    Look::setTabChain(chain);
 
     m_view = new RecordView(window);
     m_view->setObjectName(QStringLiteral("iis"));
-    bindQuestion(*m_view, id, question, answers, m_checks);
+    m_panel->bind(m_view);
 }
 
 void ExamScreen::load()
@@ -156,7 +146,7 @@ void ExamScreen::load()
     // A screen loaded afresh stands on its first question, whatever number another exam screen
     // of the run left in the shared value.
     setCounter(place());
-    applyExhibitRule();
+    m_panel->applyExhibitRule();
 }
 
 bool ExamScreen::openBank(QString *error)
@@ -181,11 +171,9 @@ bool ExamScreen::openBank(QString *error)
 void ExamScreen::unloading()
 {
     m_view = nullptr;
+    m_panel = nullptr;
     m_clock = nullptr;
-    m_counterLabel = nullptr;
     m_pauseLabel = nullptr;
-    m_exhibitButton = nullptr;
-    m_checks = {};
 }
 
 int ExamScreen::place() const
@@ -197,13 +185,11 @@ void ExamScreen::setCounter(int number)
 {
     values().QuestionCounter = number;
     values().AnswerViewPosition = number;
-    m_counterLabel->setText(QString::number(number));
+    m_panel->numberLabel()->setText(QString::number(number));
 }
 
-bool ExamScreen::leaveQuestion(bool (RecordView::*move)(), int target)
+void ExamScreen::reportFailedMove(int target)
 {
-    if ((m_view->*move)())
-        return true;
     if (m_view->lastFailure() == RecordView::Failure::Write)
         reportUnsaved();
     else
@@ -212,7 +198,6 @@ bool ExamScreen::leaveQuestion(bool (RecordView::*move)(), int target)
                    .arg(target)
                    .arg(m_view->lastError())
                    .arg(place()));
-    return false;
 }
 
 void ExamScreen::reportUnsaved()
@@ -232,36 +217,20 @@ void ExamScreen::report(const QString &text)
 
 void ExamScreen::nextQuestion()
 {
-    step(Step::Next);
+    step(QuestionStep::Direction::Next);
 }
 
 void ExamScreen::previousQuestion()
 {
-    step(Step::Previous);
+    step(QuestionStep::Direction::Previous);
 }
 
-void ExamScreen::step(Step direction)
+void ExamScreen::step(QuestionStep::Direction direction)
 {
-    if (m_reporting || !m_view->hasCurrent())
+    if (m_reporting || !QuestionStep::step(*m_view, direction, [this](int target) { reportFailedMove(target); }))
         return;
-    const bool forward = direction == Step::Next;
-    const int delta = forward ? 1 : -1;
-    if (!leaveQuestion(forward ? &RecordView::moveNext : &RecordView::movePrevious, place() + delta))
-        return;
-    if (forward ? m_view->isAfterLast() : m_view->isBeforeFirst()) {
-        // Past either end: back onto the last or first question. Nothing is pending past the
-        // end, and the view steps back onto the record it just left without reading it.
-        const bool back = forward ? m_view->movePrevious() : m_view->moveNext();
-        Q_UNUSED(back)
-    }
     setCounter(place());
-    applyExhibitRule();
-}
-
-void ExamScreen::applyExhibitRule()
-{
-    values().ExhibitPath = m_view->text(QStringLiteral("diagram1"));
-    m_exhibitButton->follow(values().ExhibitPath);
+    m_panel->applyExhibitRule();
 }
 
 void ExamScreen::endExam()
@@ -297,8 +266,7 @@ void ExamScreen::showAnswer()
 
 void ExamScreen::showExhibit()
 {
-    values().ExhibitPath = m_view->text(QStringLiteral("diagram1"));
-    if (!ExhibitButton::hasExhibit(values().ExhibitPath))
+    if (!m_panel->takeExhibit())
         return;
     screens().show(ScreenNames::QuestionExhibit);
     screens().hide(name());

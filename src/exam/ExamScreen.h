@@ -1,16 +1,12 @@
 #pragma once
 
+#include "app/QuestionStep.h"
 #include "app/Screen.h"
 
 #include "bank/ExamCatalogue.h"
 
-#include <array>
-
 class ClickableLabel;
-class ExhibitButton;
-class QCheckBox;
-class QLabel;
-class QPushButton;
+class QuestionPanel;
 class RecordView;
 class ScreenClock;
 
@@ -45,28 +41,23 @@ protected:
     void unloading() override;
 
 private:
-    enum class Step { Next, Previous };
-
-    void step(Step direction);
+    void step(QuestionStep::Direction direction);
     bool openBank(QString *error);
-    // Runs a move; when it fails, tells the candidate why (`target` is the question it was going to).
-    bool leaveQuestion(bool (RecordView::*move)(), int target);
+    // Tells the candidate why a move failed (`target` is the question it was going to).
+    void reportFailedMove(int target);
     // The 1-based place of the question on show in the response table.
     int place() const;
     void setCounter(int number);
     void setClockRunning(bool running);
-    void applyExhibitRule();
     void reportUnsaved();
     void report(const QString &text);
     void buildControls(QWidget *window);
 
     const ExamEntry &m_exam;
     RecordView *m_view = nullptr;
+    QuestionPanel *m_panel = nullptr;
     ScreenClock *m_clock = nullptr;
-    QLabel *m_counterLabel = nullptr;
     ClickableLabel *m_pauseLabel = nullptr;
-    ExhibitButton *m_exhibitButton = nullptr;
-    std::array<QCheckBox *, 4> m_checks{};
     bool m_reporting = false;
     bool m_ended = false;
 };

@@ -5,8 +5,8 @@
 #include "app/AppVersion.h"
 #include "app/ExhibitButton.h"
 #include "app/Look.h"
-#include "app/MarkBox.h"
 #include "app/ProgramValues.h"
+#include "app/QuestionPanel.h"
 #include "app/ScreenRegistry.h"
 #include "app/UserPrompts.h"
 
@@ -28,7 +28,7 @@ struct ReviewLook
     const char *choiceCaption;
     bool keyCaption; // "Correct Choice(s):" above the key's column
     const char *explanationCaptionName;
-    std::array<const char *, 4> choiceBoxes; // the candidate's ticks, answer rows 1 to 4
+    std::array<QString, 4> choiceBoxes; // the candidate's ticks, answer rows 1 to 4
 };
 
 ReviewLook lookOf(int exam)
@@ -44,7 +44,6 @@ ReviewLook lookOf(int exam)
     }
 }
 
-const char *const KeyBoxes[4] = {"Chk1", "chk2", "ch3", "Ch4"};
 const QColor TitleRed{64, 0, 0};
 const QColor CaptionRed{255, 0, 0};
 
@@ -63,11 +62,6 @@ QPlainTextEdit *textBox(QWidget *parent, const char *name, const QRect &place)
     QPlainTextEdit *box = Look::lockedTextBox(parent, QString::fromLatin1(name), place);
     box->setFont(Look::sansSerif(9.75));
     return box;
-}
-
-QCheckBox *markBox(QWidget *parent, const char *name, int left, int rowTop)
-{
-    return new MarkBox(parent, QString::fromLatin1(name), Look::twips(left, rowTop + (AnswerHeight - 255) / 2, 375, 255));
 }
 
 QPushButton *columnButton(QWidget *parent, const char *name, const QString &caption, int top)
@@ -102,8 +96,9 @@ void MissedReview::buildControls(QWidget *window)
     title->setAlignment(Qt::AlignCenter);
     Look::setTextColour(title, TitleRed);
 
-    QPlainTextEdit *question = textBox(window, "Text1", Look::twips(TextLeft, 600, TextWidth, 1815));
-    m_questionArea << question;
+    m_panel = new QuestionPanel(window, values());
+    m_panel->setTextFont(Look::sansSerif(9.75));
+    m_questionArea << m_panel->addQuestion(QStringLiteral("Text1"), Look::twips(TextLeft, 600, TextWidth, 1815));
 
     const int captionTop = RowsTop - 300;
     if (look.keyCaption)
@@ -115,27 +110,18 @@ void MissedReview::buildControls(QWidget *window)
     Look::setTextColour(choiceCaption, CaptionRed);
     m_questionArea << choiceCaption;
 
-    m_view = new RecordView(window);
-    m_view->setObjectName(QStringLiteral("iis"));
-    m_view->bindText(question, "plainText", QStringLiteral("question"));
-    const char *const answerBoxes[4] = {"Text2", "Text3", "Text4", "Text5"};
-    for (int k = 0; k < 4; ++k) {
-        const int top = RowsTop + k * RowPitch;
-        const QString field = QStringLiteral("correctanswer%1").arg(k + 1);
-        QCheckBox *key = markBox(window, KeyBoxes[k], TextLeft, top);
-        QPlainTextEdit *answer = textBox(window, answerBoxes[k], Look::twips(AnswerLeft, top, AnswerWidth, AnswerHeight));
-        QCheckBox *choice = markBox(window, look.choiceBoxes[k], ChoiceLeft, top);
-        m_view->bindMark(key, m_exam.keyTable + u'.' + field);
-        m_view->bindText(answer, "plainText", QStringLiteral("answer%1").arg(k + 1));
-        m_view->bindMark(choice, m_exam.responseTable + u'.' + field);
-        m_questionArea << key << answer << choice;
-    }
+    m_panel->addAnswerRows({{"Text2", "Text3", "Text4", "Text5"},
+                            RowsTop, RowPitch, AnswerLeft, AnswerWidth, AnswerHeight,
+                            {TextLeft, {"Chk1", "chk2", "ch3", "Ch4"}, QuestionPanel::MarkRole::CorrectChoice, m_exam.keyTable},
+                            QuestionPanel::MarkColumn{ChoiceLeft, look.choiceBoxes, QuestionPanel::MarkRole::YourChoice,
+                                                      m_exam.responseTable}});
+    for (int k = 0; k < 4; ++k)
+        m_questionArea << m_panel->mark(k) << m_panel->answer(k) << m_panel->choiceMark(k);
 
     const int below = RowsTop + 3 * RowPitch + AnswerHeight;
     m_questionArea << Look::label(window, look.explanationCaptionName, tr("Explanation:"),
                                   Look::twips(TextLeft, below + 120, 1500, 255), Look::sansSerif());
     QPlainTextEdit *explanation = textBox(window, "Text6", Look::twips(TextLeft, below + 420, TextWidth, 1815));
-    m_view->bindText(explanation, "plainText", QStringLiteral("explanation"));
     m_questionArea << explanation;
 
     m_nothing = Look::label(window, "lblNothing", QString(), Look::twips(TextLeft, 600, TextWidth, 1815),
@@ -144,18 +130,23 @@ void MissedReview::buildControls(QWidget *window)
     m_nothing->setWordWrap(true);
     m_nothing->hide();
 
-    m_exhibitButton = new ExhibitButton(window, Look::twips(ColumnLeft, 600, 1455, 495));
+    ExhibitButton *exhibit = m_panel->addExhibitButton(Look::twips(ColumnLeft, 600, 1455, 495));
     m_previous = columnButton(window, "cmdPrevQ", tr("&Previous Question"), 3000);
     m_next = columnButton(window, "cmdNextQ", tr("&Next Question"), 3600);
     auto *print = columnButton(window, "cmdPrintQ", tr("&Print Question"), 4200);
     auto *scoreReport = columnButton(window, "cmdScoreRep", tr("&Score Report"), 4800);
-    connect(m_exhibitButton, &QPushButton::clicked, this, &MissedReview::showExhibit);
+    connect(exhibit, &QPushButton::clicked, this, &MissedReview::showExhibit);
     connect(m_previous, &QPushButton::clicked, this, &MissedReview::previousQuestion);
     connect(m_next, &QPushButton::clicked, this, &MissedReview::nextQuestion);
     connect(print, &QPushButton::clicked, this, &MissedReview::printQuestion);
     connect(scoreReport, &QPushButton::clicked, this, &MissedReview::showScoreReport);
 
-    Look::setTabChain({m_next, m_previous, print, scoreReport, m_exhibitButton, question, explanation});
+    Look::setTabChain(QList<QWidget *>{m_next, m_previous, print, scoreReport} << m_panel->tabChain() << explanation);
+
+    m_view = new RecordView(window);
+    m_view->setObjectName(QStringLiteral("iis"));
+    m_panel->bind(m_view);
+    m_view->bindText(explanation, "plainText", QStringLiteral("explanation"));
 }
 
 void MissedReview::load()
@@ -173,7 +164,7 @@ void MissedReview::load()
     }
     m_view->moveLast();
     m_view->moveFirst();
-    applyExhibitRule();
+    m_panel->applyExhibitRule();
 }
 
 void MissedReview::showNothingToReview(const QString &why)
@@ -182,7 +173,7 @@ void MissedReview::showNothingToReview(const QString &why)
         w->hide();
     m_nothing->setText(why);
     m_nothing->show();
-    m_exhibitButton->hide();
+    m_panel->exhibitButton()->hide();
     m_next->setEnabled(false);
     m_previous->setEnabled(false);
 }
@@ -190,7 +181,7 @@ void MissedReview::showNothingToReview(const QString &why)
 void MissedReview::unloading()
 {
     m_view = nullptr;
-    m_exhibitButton = nullptr;
+    m_panel = nullptr;
     m_next = nullptr;
     m_previous = nullptr;
     m_nothing = nullptr;
@@ -199,43 +190,26 @@ void MissedReview::unloading()
 
 void MissedReview::nextQuestion()
 {
-    step(Step::Next);
+    step(QuestionStep::Direction::Next);
 }
 
 void MissedReview::previousQuestion()
 {
-    step(Step::Previous);
+    step(QuestionStep::Direction::Previous);
 }
 
-void MissedReview::step(Step direction)
+void MissedReview::step(QuestionStep::Direction direction)
 {
-    if (!m_view->hasCurrent())
-        return;
-    // A read-only view has nothing to write, so a move fails only on an empty view.
-    if (direction == Step::Next) {
-        m_view->moveNext();
-        if (m_view->isAfterLast())
-            m_view->movePrevious();
-    } else {
-        m_view->movePrevious();
-        if (m_view->isBeforeFirst())
-            m_view->moveNext();
-    }
-    applyExhibitRule();
-}
-
-void MissedReview::applyExhibitRule()
-{
-    values().ExhibitPath = m_view->text(QStringLiteral("diagram1"));
-    m_exhibitButton->follow(values().ExhibitPath);
+    const auto tell = [this](int) {
+        prompts().tell(window(), AppVersion::title(), QuestionStep::unreadable(*m_view), UserPrompts::Icon::Warning);
+    };
+    if (QuestionStep::step(*m_view, direction, tell))
+        m_panel->applyExhibitRule();
 }
 
 void MissedReview::showExhibit()
 {
-    if (!m_view->hasCurrent())
-        return;
-    values().ExhibitPath = m_view->text(QStringLiteral("diagram1"));
-    if (!ExhibitButton::hasExhibit(values().ExhibitPath))
+    if (!m_panel->takeExhibit())
         return;
     screens().show(ScreenNames::QuestionExhibit);
     screens().hide(name());

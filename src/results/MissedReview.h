@@ -1,15 +1,13 @@
 #pragma once
 
+#include "app/QuestionStep.h"
 #include "app/Screen.h"
 
 #include <QList>
 
-#include <array>
-
-class ExhibitButton;
-class QCheckBox;
 class QLabel;
 class QPushButton;
+class QuestionPanel;
 class RecordView;
 struct ExamEntry;
 
@@ -36,16 +34,13 @@ protected:
     void unloading() override;
 
 private:
-    enum class Step { Next, Previous };
-
-    void step(Step direction);
-    void applyExhibitRule();
+    void step(QuestionStep::Direction direction);
     void showNothingToReview(const QString &why);
     void buildControls(QWidget *window);
 
     const ExamEntry &m_exam;
     RecordView *m_view = nullptr;
-    ExhibitButton *m_exhibitButton = nullptr;
+    QuestionPanel *m_panel = nullptr;
     QPushButton *m_next = nullptr;
     QPushButton *m_previous = nullptr;
     QLabel *m_nothing = nullptr;

@@ -46,31 +46,20 @@ void StudyReview::setNumber(int number)
 
 void StudyReview::nextQuestion()
 {
-    step(true);
+    step(QuestionStep::Direction::Next);
 }
 
 void StudyReview::previousQuestion()
 {
-    step(false);
+    step(QuestionStep::Direction::Previous);
 }
 
-void StudyReview::step(bool forward)
+void StudyReview::step(QuestionStep::Direction direction)
 {
     RecordView *view = recordView();
-    if (!view->hasCurrent())
+    if (!QuestionStep::step(*view, direction, [this](int) { tellUnread(); }))
         return;
-    if (!(forward ? view->moveNext() : view->movePrevious())) {
-        tellUnread();
-        return;
-    }
-    const int delta = forward ? 1 : -1;
-    setNumber(m_reviewQuestionNumber + delta);
-    if (forward ? view->isAfterLast() : view->isBeforeFirst()) {
-        // Past either end: back onto the last or first question, which was just read.
-        if (!(forward ? view->movePrevious() : view->moveNext()))
-            tellUnread();
-        setNumber(m_reviewQuestionNumber - delta);
-    }
+    setNumber(view->position() + 1);
     applyExhibitRule();
 }
 
@@ -92,7 +81,5 @@ void StudyReview::end()
 
 void StudyReview::tellUnread()
 {
-    prompts().tell(window(), AppVersion::title(),
-                   tr("The question could not be read from the question bank.\n\n%1").arg(recordView()->lastError()),
-                   UserPrompts::Icon::Warning);
+    prompts().tell(window(), AppVersion::title(), QuestionStep::unreadable(*recordView()), UserPrompts::Icon::Warning);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/KeyRecordScreen.h"
+#include "app/QuestionStep.h"
 
 // Form11, Form12, Form13: page through an exam's answer key outside an exam. The question number
 // is the screen's own; End goes back to question 1 and the main window.
@@ -23,7 +24,7 @@ protected:
     QList<QWidget *> addButtons(QWidget *window) override;
 
 private:
-    void step(bool forward);
+    void step(QuestionStep::Direction direction);
     void setNumber(int number);
     void tellUnread();
 
