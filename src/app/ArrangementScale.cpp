@@ -18,6 +18,7 @@ constexpr const char *MinimumKey = "quorvaneBaseMinimum";
 constexpr const char *MaximumKey = "quorvaneBaseMaximum";
 constexpr const char *FontKey = "quorvaneBaseFont";
 constexpr const char *FitsKey = "quorvaneTextFits";
+constexpr const char *OutsideKey = "quorvaneOutsideArrangement";
 
 // Edges are scaled, not sizes, so that controls that touched or lined up still do.
 int scaled(int length, double factor)
@@ -121,7 +122,8 @@ void scaleChildren(QWidget *parent, double factor)
     for (QObject *child : parent->children()) {
         auto *control = qobject_cast<QWidget *>(child);
         // Windows of their own (dialogs) and the toolkit's inner parts are not part of the arrangement.
-        if (!control || control->isWindow() || control->objectName().startsWith(QLatin1String("qt_")))
+        if (!control || control->isWindow() || control->objectName().startsWith(QLatin1String("qt_"))
+            || control->property(OutsideKey).toBool())
             continue;
         scaleControl(control, factor);
     }
@@ -161,6 +163,11 @@ void apply(QWidget *window, double factor)
         return;
     window->resize(scaled(size, factor));
     keepOnScreen(window);
+}
+
+void keepOut(QWidget *control)
+{
+    control->setProperty(OutsideKey, true);
 }
 
 double factorOf(const QWidget *window)

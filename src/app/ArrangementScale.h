@@ -11,6 +11,8 @@ namespace ArrangementScale {
 void apply(QWidget *window, double factor);
 // The factor the window was last drawn at; 1 for one never scaled.
 double factorOf(const QWidget *window);
+// A control of the window that is not part of its arrangement (it keeps its own place).
+void keepOut(QWidget *control);
 // A message box or input dialog over a scaled window gets the same factor for its text.
 void matchDialog(QWidget *dialog, const QWidget *over);
 

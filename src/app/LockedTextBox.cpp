@@ -1,5 +1,7 @@
 #include "LockedTextBox.h"
 
+#include "ArrangementScale.h"
+
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionFrame>
@@ -16,6 +18,7 @@ public:
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setAttribute(Qt::WA_NoSystemBackground);
         setFocusPolicy(Qt::NoFocus);
+        ArrangementScale::keepOut(this);
     }
 
 protected:
@@ -44,7 +47,7 @@ LockedTextBox::LockedTextBox(QWidget *parent)
     const qreal ratio = devicePixelRatioF();
     if (ratio != std::floor(ratio)) {
         m_frameOnTop = new FrameOnTop(this);
-        m_frameOnTop->setObjectName(QStringLiteral("qt_frame_on_top")); // not part of the arrangement
+        m_frameOnTop->setObjectName(QStringLiteral("frameOnTop"));
         // The box raises its scroll bar whenever it lays out its parts.
         for (QObject *part : children()) {
             if (part != m_frameOnTop)

@@ -2,6 +2,8 @@
 #include "ShellFixture.h"
 
 #include "app/ClickableLabel.h"
+#include "app/ScreenClock.h"
+#include "exam/ExamScreen.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -70,6 +72,18 @@ QSet<QWidget *> tabStops(QWidget *window)
     return stops;
 }
 
+// The alert that assistive technology was last shown in the window, as it reads it.
+QString lastAlert(QWidget *window)
+{
+    QAccessibleInterface *root = QAccessible::queryAccessibleInterface(window);
+    for (int i = 0; root && i < root->childCount(); ++i) {
+        QAccessibleInterface *child = root->child(i);
+        if (child && child->role() == QAccessible::AlertMessage && !child->state().invisible)
+            return child->text(QAccessible::Name);
+    }
+    return QString();
+}
+
 } // namespace
 
 class AccessibleNamesTest final : public QObject
@@ -98,6 +112,37 @@ private slots:
         for (const QString &problem : std::as_const(problems))
             qWarning("nameless: %s", qPrintable(problem));
         QVERIFY2(problems.isEmpty(), "controls without a name, listed above");
+    }
+
+    // The changes a candidate must notice without looking are spoken: the question number after
+    // a step, the countdown paused and running, the last ten, five and one minutes.
+    void changesAreAnnounced()
+    {
+        ShellFixture fixture;
+        fixture.values().ExamSelector = 1;
+        fixture.screens().show(ScreenNames::ExamScreen1);
+        auto *exam = fixture.screens().find<ExamScreen>(ScreenNames::ExamScreen1);
+        QVERIFY(exam && exam->isLoaded());
+        QWidget *window = fixture.window(ScreenNames::ExamScreen1);
+        QCOMPARE(lastAlert(window), QString());
+        const QList<std::pair<void (ExamScreen::*)(), QString>> steps = {
+            {&ExamScreen::nextQuestion, "Question 2"},     {&ExamScreen::nextQuestion, "Question 3"},
+            {&ExamScreen::previousQuestion, "Question 2"}, {&ExamScreen::previousQuestion, "Question 1"},
+            {&ExamScreen::togglePause, "The countdown is paused."},
+            {&ExamScreen::previousQuestion, "Question 1"}, // on the first it stays, and says so
+            {&ExamScreen::togglePause, "The countdown runs again."}};
+        for (const auto &[action, said] : steps) {
+            (exam->*action)();
+            QCOMPARE(lastAlert(window), said);
+        }
+        // The countdown speaks at ten, five and one minutes left, and only then.
+        QStringList heard;
+        for (int tick = 0; tick < 90 * 60 - 1; ++tick) {
+            exam->clock()->tick();
+            if (const QString said = lastAlert(window); heard.isEmpty() || heard.last() != said)
+                heard << said;
+        }
+        QCOMPARE(heard, QStringList({"The countdown runs again.", "10 minutes left.", "5 minutes left.", "1 minute left."}));
     }
 
     // Tab, pressed again and again, visits every control that takes the focus, and comes round.
