@@ -7,6 +7,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QLabel>
 #include <QSet>
 #include <QtTest>
 
@@ -131,13 +132,22 @@ private slots:
             {&ExamScreen::togglePause, "The countdown is paused."},
             {&ExamScreen::previousQuestion, "Question 1"}, // on the first it stays, and says so
             {&ExamScreen::togglePause, "The countdown runs again."}};
+        // The number and the clock are read as their name and their value.
+        const auto spoken = [window](const char *label, QAccessible::Text t) {
+            return QAccessible::queryAccessibleInterface(window->findChild<QLabel *>(QLatin1String(label)))->text(t);
+        };
         for (const auto &[action, said] : steps) {
             (exam->*action)();
             QCOMPARE(lastAlert(window), said);
         }
+        QCOMPARE(spoken("LblRec_Count", QAccessible::Name), QStringLiteral("Question number"));
+        QCOMPARE(spoken("LblRec_Count", QAccessible::Description), QStringLiteral("1"));
+        exam->clock()->tick();
+        QCOMPARE(spoken("lblClock", QAccessible::Name), QStringLiteral("Time left"));
+        QCOMPARE(spoken("lblClock", QAccessible::Description), QStringLiteral("01:29:59"));
         // The countdown speaks at ten, five and one minutes left, and only then.
         QStringList heard;
-        for (int tick = 0; tick < 90 * 60 - 1; ++tick) {
+        for (int tick = 1; tick < 90 * 60 - 1; ++tick) {
             exam->clock()->tick();
             if (const QString said = lastAlert(window); heard.isEmpty() || heard.last() != said)
                 heard << said;
