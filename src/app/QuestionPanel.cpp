@@ -1,10 +1,10 @@
 #include "QuestionPanel.h"
 
+#include "AccessibleRoles.h"
 #include "ExhibitButton.h"
 #include "Look.h"
 #include "MarkBox.h"
 #include "ProgramValues.h"
-#include "ValueLabel.h"
 
 #include "bank/RecordView.h"
 
@@ -42,7 +42,7 @@ void QuestionPanel::addHeader(const QString &numberName)
     Look::label(m_window, "Label2", tr("Question No."), Look::twips(2400, 150, 1335, 285), Look::sansSerif(9.75, true));
     m_number = Look::label(m_window, numberName.toLatin1().constData(), QString(), Look::twips(3840, 120, 735, 345),
                            Look::sansSerif(12, true));
-    ValueLabel::name(m_number, tr("Question number"));
+    AccessibleRoles::valueLabel(m_number, tr("Question number"));
 }
 
 ScreenClock *QuestionPanel::addClock(ScreenClock::Direction direction)
@@ -52,7 +52,7 @@ ScreenClock *QuestionPanel::addClock(ScreenClock::Direction direction)
     label->setAlignment(Qt::AlignCenter);
     Look::setBackground(label, Look::ScrollBarGrey);
     Look::setTextColour(label, Look::ClockRed);
-    ValueLabel::name(label, direction == ScreenClock::Direction::Countdown ? tr("Time left") : tr("Time elapsed"));
+    AccessibleRoles::valueLabel(label, direction == ScreenClock::Direction::Countdown ? tr("Time left") : tr("Time elapsed"));
     return new ScreenClock(direction, label, m_values, m_window);
 }
 

@@ -1,5 +1,6 @@
 #include "ScreenRegistry.h"
 
+#include "AccessibleRoles.h"
 #include "Screen.h"
 
 #include <QCloseEvent>
@@ -62,6 +63,7 @@ void ScreenRegistry::load(Screen *screen)
 {
     QWidget *window = screen->buildWindow();
     window->setObjectName(screen->name().text());
+    AccessibleRoles::screenWindow(window);
     window->installEventFilter(this);
     screen->m_window = window;
     screen->load();
