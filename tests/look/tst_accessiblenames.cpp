@@ -140,6 +140,16 @@ private slots:
             (exam->*action)();
             QCOMPARE(lastAlert(window), said);
         }
+        // The pause label, reached by Tab, takes Space and Enter like a button.
+        auto *pause = window->findChild<QLabel *>(QStringLiteral("LblPause"));
+        QVERIFY(pause->focusPolicy() & Qt::TabFocus);
+        QTest::keyClick(pause, Qt::Key_Space);
+        QCOMPARE(lastAlert(window), QStringLiteral("The countdown is paused."));
+        QCOMPARE(pause->text(), QStringLiteral("Restart Timer"));
+        QTest::keyClick(pause, Qt::Key_Return);
+        QCOMPARE(lastAlert(window), QStringLiteral("The countdown runs again."));
+        QCOMPARE(spoken("LblPause", QAccessible::Name), QStringLiteral("Pause Timer"));
+        QCOMPARE(QAccessible::queryAccessibleInterface(pause)->role(), QAccessible::Button);
         QCOMPARE(spoken("LblRec_Count", QAccessible::Name), QStringLiteral("Question number"));
         QCOMPARE(spoken("LblRec_Count", QAccessible::Description), QStringLiteral("1"));
         exam->clock()->tick();
