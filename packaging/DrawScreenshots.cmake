@@ -27,7 +27,7 @@ if(failed)
     message(FATAL_ERROR "could not copy the question bank from ${BANK_DIR}")
 endif()
 execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=QUORVANE_BANK_PASSWORD QT_QPA_PLATFORM=offscreen
-                        ${GALLERY} ${work}/gallery ${work}/bank
+                        ${GALLERY} --zoom 100 ${work}/gallery ${work}/bank
                 OUTPUT_QUIET ERROR_QUIET RESULT_VARIABLE failed)
 if(failed)
     file(REMOVE_RECURSE ${work})

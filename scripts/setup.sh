@@ -24,9 +24,12 @@ run_packages=(
 )
 # The tests: an X server with a window manager and its tools, a private printing service with a
 # PDF printer and a text reader for its pages, the Windows cross-compiler and Wine, the package
-# builder and the desktop files' validators. ccache keeps the sanitizer build cheap.
+# builder and the desktop files' validators, and a private accessibility bus with a reader for it
+# (the screen-reader test reads the program from outside, as a screen reader does). ccache keeps
+# the sanitizer build cheap.
 test_packages=(
     ccache
+    dbus at-spi2-core python3-pyatspi gir1.2-atspi-2.0
     xvfb xauth x11-utils imagemagick openbox xdotool libx11-dev
     cups cups-client cups-bsd printer-driver-cups-pdf cups-filters poppler-utils tesseract-ocr
     g++-mingw-w64-x86-64 wine64 wine

@@ -3,8 +3,10 @@
 #include "app/DialogPrompts.h"
 #include "app/Look.h"
 #include "app/Shell.h"
+#include "app/Zoom.h"
 #include "ProgramScreens.h"
 #include "bank/BankConnection.h"
+#include "bank/BankSettings.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -28,6 +30,7 @@ int main(int argc, char *argv[])
         DialogPrompts prompts;
         Shell shell(prompts);
         registerProgramScreens(shell.screens());
+        Zoom zoom(shell.screens(), BankSettings::settingsFilePath(), Zoom::defaultRememberedFile());
         QObject::connect(&shell.screens(), &ScreenRegistry::ended, &app, &QApplication::quit, Qt::QueuedConnection);
         DesktopQuit desktopQuit(shell.screens());
         shell.start();

@@ -1,5 +1,7 @@
 #include "DialogPrompts.h"
 
+#include "ArrangementScale.h"
+
 #include <QInputDialog>
 #include <QMessageBox>
 
@@ -16,6 +18,7 @@ bool DialogPrompts::askYesNo(QWidget *parent, const QString &title, const QStrin
 {
     QMessageBox box(boxIcon(icon), title, text, QMessageBox::Yes | QMessageBox::No, parent);
     box.setTextFormat(Qt::PlainText);
+    ArrangementScale::matchDialog(&box, parent);
     return box.exec() == QMessageBox::Yes;
 }
 
@@ -26,6 +29,7 @@ std::optional<QString> DialogPrompts::askText(QWidget *parent, const QString &ti
     dialog.setWindowTitle(title);
     dialog.setLabelText(label);
     dialog.setTextValue(defaultText);
+    ArrangementScale::matchDialog(&dialog, parent);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog.textValue();
@@ -35,5 +39,6 @@ void DialogPrompts::tell(QWidget *parent, const QString &title, const QString &t
 {
     QMessageBox box(boxIcon(icon), title, text, QMessageBox::Ok, parent);
     box.setTextFormat(Qt::PlainText);
+    ArrangementScale::matchDialog(&box, parent);
     box.exec();
 }

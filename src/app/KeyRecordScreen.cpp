@@ -50,8 +50,10 @@ QWidget *KeyRecordScreen::buildWindow()
     m_panel->addAnswerRows({{"text2(1)", "text2(2)", "text2(4)", "text2(5)"},
                             AnswersTop, RowPitch, 600, 9720, AnswerHeight,
                             {120, {"Check1", "Check2", "Check3", "Check4"}, QuestionPanel::MarkRole::Key, {}}, {}});
-    Look::label(window, "Label1", tr("Explanation"), Look::twips(600, ExplanationTop, 3000, 285), Look::sansSerif(9.75, true));
+    QLabel *caption = Look::label(window, "Label1", tr("Explanation"), Look::twips(600, ExplanationTop, 3000, 285),
+                                  Look::sansSerif(9.75, true));
     auto *explanation = Look::lockedTextBox(window, QStringLiteral("Text3"), Look::twips(600, ExplanationTop + 300, 9720, 1800));
+    caption->setBuddy(explanation); // names the box for a screen reader
     explanation->setFont(Look::sansSerif(9.75));
 
     QList<QWidget *> chain = addButtons(window);

@@ -1,5 +1,7 @@
 #include "Look.h"
 
+#include "LockedTextBox.h"
+
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -82,10 +84,8 @@ void setTextColour(QWidget *widget, const QColor &colour)
 
 QPlainTextEdit *lockedTextBox(QWidget *parent, const QString &name, const QRect &place)
 {
-    auto *box = new QPlainTextEdit(parent);
+    auto *box = new LockedTextBox(parent);
     box->setObjectName(name);
-    box->setReadOnly(true); // selectable and copyable, never edited
-    box->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     box->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     box->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);

@@ -1,5 +1,6 @@
 #include "QuestionPanel.h"
 
+#include "AccessibleRoles.h"
 #include "ExhibitButton.h"
 #include "Look.h"
 #include "MarkBox.h"
@@ -41,7 +42,7 @@ void QuestionPanel::addHeader(const QString &numberName)
     Look::label(m_window, "Label2", tr("Question No."), Look::twips(2400, 150, 1335, 285), Look::sansSerif(9.75, true));
     m_number = Look::label(m_window, numberName.toLatin1().constData(), QString(), Look::twips(3840, 120, 735, 345),
                            Look::sansSerif(12, true));
-    m_number->setAccessibleName(tr("Question number"));
+    AccessibleRoles::valueLabel(m_number, tr("Question number"));
 }
 
 ScreenClock *QuestionPanel::addClock(ScreenClock::Direction direction)
@@ -51,7 +52,7 @@ ScreenClock *QuestionPanel::addClock(ScreenClock::Direction direction)
     label->setAlignment(Qt::AlignCenter);
     Look::setBackground(label, Look::ScrollBarGrey);
     Look::setTextColour(label, Look::ClockRed);
-    label->setAccessibleName(direction == ScreenClock::Direction::Countdown ? tr("Time left") : tr("Time elapsed"));
+    AccessibleRoles::valueLabel(label, direction == ScreenClock::Direction::Countdown ? tr("Time left") : tr("Time elapsed"));
     return new ScreenClock(direction, label, m_values, m_window);
 }
 

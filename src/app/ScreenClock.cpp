@@ -1,5 +1,7 @@
 #include "ScreenClock.h"
 
+#include "Announcer.h"
+
 #include "ClockText.h"
 
 #include "app/ProgramValues.h"
@@ -36,6 +38,14 @@ bool ScreenClock::isRunning() const
     return m_timer->isActive();
 }
 
+void ScreenClock::announceTimeLeft(qint64 seconds)
+{
+    // A candidate who cannot see the clock hears it at the points where time starts to matter.
+    if (!m_label || (seconds != 600 && seconds != 300 && seconds != 60))
+        return;
+    Announcer::say(m_label, seconds == 60 ? tr("1 minute left.") : tr("%1 minutes left.").arg(seconds / 60));
+}
+
 void ScreenClock::tick()
 {
     if (m_direction == Direction::CountUp) {
@@ -47,7 +57,9 @@ void ScreenClock::tick()
     const qint64 limit = qint64(m_values.ExamMinutes) * 60;
     ++m_elapsed;
     // A countdown restarted after its end stays at zero rather than showing negative time.
-    m_label->setText(ClockText(qMax<qint64>(0, limit - m_elapsed)));
+    const qint64 left = limit - m_elapsed;
+    m_label->setText(ClockText(qMax<qint64>(0, left)));
+    announceTimeLeft(left);
     if (m_elapsed >= limit)
         emit timeUp();
 }

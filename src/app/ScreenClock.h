@@ -41,6 +41,8 @@ signals:
     void timeUp();
 
 private:
+    void announceTimeLeft(qint64 seconds);
+
     Direction m_direction;
     QPointer<QLabel> m_label;
     ProgramValues &m_values;

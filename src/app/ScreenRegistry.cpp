@@ -1,5 +1,6 @@
 #include "ScreenRegistry.h"
 
+#include "AccessibleRoles.h"
 #include "Screen.h"
 
 #include <QCloseEvent>
@@ -62,9 +63,22 @@ void ScreenRegistry::load(Screen *screen)
 {
     QWidget *window = screen->buildWindow();
     window->setObjectName(screen->name().text());
+    AccessibleRoles::screenWindow(window);
     window->installEventFilter(this);
     screen->m_window = window;
     screen->load();
+    if (!screen->m_refused)
+        emit windowBuilt(window);
+}
+
+QList<QWidget *> ScreenRegistry::loadedWindows() const
+{
+    QList<QWidget *> windows;
+    for (Screen *screen : m_screens) {
+        if (screen->isLoaded())
+            windows.append(screen->window());
+    }
+    return windows;
 }
 
 void ScreenRegistry::show(ScreenName name)

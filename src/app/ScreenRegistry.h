@@ -4,12 +4,14 @@
 #include "ScreenNames.h"
 
 #include <QHash>
+#include <QList>
 #include <QObject>
 #include <QString>
 
 #include <functional>
 #include <memory>
 
+class QWidget;
 class Screen;
 
 // The program's fixed set of screens, each created on its first Show and kept for the run.
@@ -53,11 +55,15 @@ public:
     void endFromOutside();
 
     bool hasEnded() const { return m_ended; }
+    // The windows of the screens loaded now.
+    QList<QWidget *> loadedWindows() const;
     Screen *activeScreen() const { return m_active; }
 
 signals:
     // The run is over: the application should quit.
     void ended();
+    // A screen's window is built and loaded, and about to be shown for the first time.
+    void windowBuilt(QWidget *window);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -77,6 +77,7 @@ QWidget *SplashScreen::buildWindow()
     logo->setPixmap(QPixmap(QStringLiteral(":/images/logo.png")));
     logo->setScaledContents(true);
     logo->setGeometry(Look::twips(240, 360, 1800, 1800));
+    logo->setAccessibleName(tr("Quorvane logo"));
 
     Look::label(frame, "lblCompanyProduct", tr("Quorvane"), Look::twips(2280, 240, 4800, 600),
                Look::font(QStringLiteral("Comic Sans MS"), 18, true));
@@ -87,18 +88,19 @@ QWidget *SplashScreen::buildWindow()
                                  Look::font(QStringLiteral("Arial"), 12, true));
     version->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
-    rowLabel(window, tr("Exam Name:"), 2820);
+    // Each field is named by the caption beside it, for a screen reader.
     QLineEdit *name = lineField(window, "Text1", 2820);
-    rowLabel(window, tr("Author Name"), 3240);
+    rowLabel(window, tr("Exam Name:"), 2820)->setBuddy(name);
     QLineEdit *author = lineField(window, "Text2", 3240);
-    rowLabel(window, tr("Copy Right"), 3660);
+    rowLabel(window, tr("Author Name"), 3240)->setBuddy(author);
     QLineEdit *copyright = lineField(window, "Text3", 3660);
-    rowLabel(window, tr("Test Description"), 4080);
+    rowLabel(window, tr("Copy Right"), 3660)->setBuddy(copyright);
     QPlainTextEdit *description = textField(window, "Text4", 4080);
-    rowLabel(window, tr("License Agreement  and Disclaimer"), 5040);
+    rowLabel(window, tr("Test Description"), 4080)->setBuddy(description);
     QPlainTextEdit *disclaimer = textField(window, "Text5", 5040);
-    rowLabel(window, tr("Number Of Questions"), 6000);
+    rowLabel(window, tr("License Agreement  and Disclaimer"), 5040)->setBuddy(disclaimer);
     QLineEdit *count = lineField(window, "Text6", 6000, 1335);
+    rowLabel(window, tr("Number Of Questions"), 6000)->setBuddy(count);
 
     auto *next = new QPushButton(tr("&Next >>"), window);
     next->setObjectName(QStringLiteral("Command1"));

@@ -1,6 +1,7 @@
 #include "ExamScreen.h"
 
 #include "app/AppVersion.h"
+#include "app/Announcer.h"
 #include "app/ClickableLabel.h"
 #include "app/ExhibitButton.h"
 #include "app/Look.h"
@@ -231,6 +232,7 @@ void ExamScreen::step(QuestionStep::Direction direction)
         return;
     setCounter(place());
     m_panel->applyExhibitRule();
+    Announcer::say(m_panel->numberLabel(), tr("Question %1").arg(place()));
 }
 
 void ExamScreen::endExam()
@@ -275,6 +277,7 @@ void ExamScreen::showExhibit()
 void ExamScreen::togglePause()
 {
     setClockRunning(!m_clock->isRunning());
+    Announcer::say(m_pauseLabel, m_clock->isRunning() ? tr("The countdown runs again.") : tr("The countdown is paused."));
 }
 
 void ExamScreen::setClockRunning(bool running)

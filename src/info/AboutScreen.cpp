@@ -50,6 +50,7 @@ QWidget *AboutScreen::buildWindow()
     logo->setPixmap(QPixmap(QStringLiteral(":/images/logo.png")));
     logo->setScaledContents(true);
     logo->setGeometry(Look::twips(240, 240, 720, 720));
+    logo->setAccessibleName(tr("Quorvane logo"));
 
     Look::label(window, "lblTitle", QString(), Look::twips(TextLeft, 240, TextWidth, 480),
                 Look::sansSerif(12, true));

@@ -26,6 +26,7 @@ QPlainTextEdit *textBox(QWidget *parent, const HelpScreen::Page &page, const QSt
     auto *box = new QPlainTextEdit(parent);
     box->setObjectName(QString::fromLatin1(page.textBox));
     box->setFont(Look::sansSerif(page.points));
+    box->setAccessibleName(QString::fromLatin1(page.caption));
     box->setTabStopDistance(QFontMetricsF(box->font()).averageCharWidth() * 8); // a tab of eight characters
     box->setGeometry(Look::twips(Margin, Margin, TextWidth, page.textHeight));
     box->setLineWrapMode(QPlainTextEdit::WidgetWidth);

@@ -119,10 +119,11 @@ void MissedReview::buildControls(QWidget *window)
         m_questionArea << m_panel->mark(k) << m_panel->answer(k) << m_panel->choiceMark(k);
 
     const int below = RowsTop + 3 * RowPitch + AnswerHeight;
-    m_questionArea << Look::label(window, look.explanationCaptionName, tr("Explanation:"),
+    QLabel *caption = Look::label(window, look.explanationCaptionName, tr("Explanation:"),
                                   Look::twips(TextLeft, below + 120, 1500, 255), Look::sansSerif());
     QPlainTextEdit *explanation = textBox(window, "Text6", Look::twips(TextLeft, below + 420, TextWidth, 1815));
-    m_questionArea << explanation;
+    caption->setBuddy(explanation); // names the box for a screen reader
+    m_questionArea << caption << explanation;
 
     m_nothing = Look::label(window, "lblNothing", QString(), Look::twips(TextLeft, 600, TextWidth, 1815),
                             Look::sansSerif(12));

@@ -137,12 +137,13 @@ QWidget *ScoreSheet::buildWindow()
 
     const auto row = [](int index) { return 720 + index * 480; };
     boxedLabel(block, "lblname", tr("Name"), Look::twips(0, row(0), 1800, RowHeight));
-    boxedLabel(block, "lblCandName", m_name, Look::twips(1920, row(0), 5280, RowHeight));
+    QLabel *candidate = boxedLabel(block, "lblCandName", m_name, Look::twips(1920, row(0), 5280, RowHeight));
     boxedLabel(block, "lblDate", tr("Date"), Look::twips(0, row(1), 1800, RowHeight));
-    boxedLabel(block, "lblExamDate", m_date, Look::twips(1920, row(1), 2580, RowHeight));
-    boxedLabel(block, "lblExamTime", m_time, Look::twips(4620, row(1), 2580, RowHeight));
+    QLabel *date = boxedLabel(block, "lblExamDate", m_date, Look::twips(1920, row(1), 2580, RowHeight));
+    QLabel *time = boxedLabel(block, "lblExamTime", m_time, Look::twips(4620, row(1), 2580, RowHeight));
     boxedLabel(block, "lblExamination", tr("Examination:"), Look::twips(0, row(2), 1800, RowHeight));
-    boxedLabel(block, "lblExamTitle", tr("Tamsorel ORVEX Practice Exam"), Look::twips(1920, row(2), 5280, RowHeight));
+    QLabel *examTitle = boxedLabel(block, "lblExamTitle", tr("Tamsorel ORVEX Practice Exam"),
+                                   Look::twips(1920, row(2), 5280, RowHeight));
     boxedLabel(block, "lblPassingScore", tr("Pass Score:"), Look::twips(0, row(3), 1800, RowHeight));
     QLabel *pass = boxedLabel(block, "lblPassScore", QString::number(values().PassScore) + QStringLiteral("/1000"),
                               Look::twips(1920, row(3), 1620, RowHeight), Look::sansSerif(12));
@@ -153,6 +154,14 @@ QWidget *ScoreSheet::buildWindow()
     verdictLabel->setAlignment(Qt::AlignCenter);
     for (QLabel *red : {pass, obtained, verdictLabel})
         Look::setTextColour(red, DarkRed);
+    // A screen reader reads each figure under its caption.
+    const QList<std::pair<QLabel *, QString>> figures = {
+        {candidate, tr("Name")}, {date, tr("Date")}, {time, tr("Time")}, {examTitle, tr("Examination")},
+        {pass, tr("Pass Score")}, {obtained, tr("Your Score")}, {verdictLabel, tr("Result")}};
+    for (const auto &[figure, caption] : figures) {
+        figure->setAccessibleName(caption);
+        figure->setAccessibleDescription(figure->text());
+    }
 
     auto *print = Look::button(block, "cmdPrint", tr("&Print"), Look::twips(0, 3360, 3540, 495));
     auto *answers = Look::button(block, "CmdAnswers", tr("&View Answers"), Look::twips(3660, 3360, 3540, 495));

@@ -11,9 +11,11 @@ class Gallery final
     Q_DISABLE_COPY_MOVE(Gallery)
 
 public:
-    Gallery(Shell &shell, const QString &output) : m_shell(shell), m_output(output) {}
+    // The shell's screens are drawn at `percent` zoom (the caller sets it).
+    Gallery(Shell &shell, const QString &output, int percent = 100)
+        : m_shell(shell), m_output(output), m_percent(percent) {}
 
-    // Writes SCREEN[-STATE].png; false (with a message on stderr) when it could not.
+    // Writes SCREEN[-STATE][@PERCENT].png, the percent only when it is not 100; false (with a message on stderr) when it could not.
     bool save(ScreenName screen, const QString &state = QString());
 
     Shell &shell() { return m_shell; }
@@ -28,11 +30,13 @@ public:
 
     bool failed() const { return m_failed; }
     QString output() const { return m_output; }
+    int percent() const { return m_percent; }
     void markFailed() { m_failed = true; }
 
 private:
     Shell &m_shell;
     QString m_output;
+    int m_percent;
     bool m_failed = false;
 };
 

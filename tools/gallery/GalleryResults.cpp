@@ -1,4 +1,6 @@
 #include "Gallery.h"
+
+#include "app/Zoom.h"
 #include "ScriptedPrompts.h"
 
 #include "ProgramScreens.h"
@@ -52,7 +54,9 @@ void drawPass(Gallery &gallery)
         ScriptedPrompts prompts;
         Shell shell(prompts);
         registerProgramScreens(shell.screens());
-        Gallery second(shell, gallery.output());
+        Zoom zoom(shell.screens(), QString(), QString());
+        zoom.setPercent(gallery.percent());
+        Gallery second(shell, gallery.output(), gallery.percent());
         endExam(second, 2);
         second.save(ScreenNames::ScoreSheet, QStringLiteral("pass"));
         second.control<QPushButton>(ScreenNames::ScoreSheet, QStringLiteral("CmdAnswers"))->click();
