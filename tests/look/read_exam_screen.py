@@ -19,11 +19,13 @@ problems = []
 
 def fail(message):
     print("FAIL: " + message)
-    app = application()
-    for window in (app or []):
-        if window is not None:
-            print("  window: %s %r, showing: %s" % (window.getRoleName(), window.name,
-                                                   window.getState().contains(pyatspi.STATE_SHOWING)))
+    try:
+        for window in (application() or []):
+            if window is not None:
+                print("  window: %s %r, showing: %s" % (window.getRoleName(), window.name,
+                                                       window.getState().contains(pyatspi.STATE_SHOWING)))
+    except GLib.Error:
+        pass
     sys.exit(1)
 
 
@@ -34,16 +36,22 @@ def check(condition, message):
 
 
 def application():
-    for app in pyatspi.Registry.getDesktop(0):
-        if app is not None and app.get_process_id() == PID:
-            return app
+    try:
+        for app in pyatspi.Registry.getDesktop(0):
+            if app is not None and app.get_process_id() == PID:
+                return app
+    except GLib.Error:
+        pass  # an application that is still registering, or leaving
     return None
 
 
 def descendants(node):
-    for child in node:
-        if child is None:
-            continue
+    # Objects come and go while they are read (a prompt closing): those are passed by.
+    try:
+        children = [child for child in node if child is not None]
+    except GLib.Error:
+        return
+    for child in children:
         yield child
         yield from descendants(child)
 
