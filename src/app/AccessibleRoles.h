@@ -12,6 +12,13 @@ namespace AccessibleRoles {
 // text behind the name.
 void valueLabel(QLabel *label, const QString &name);
 
+// A label pressed like a button is a button named by its text; pressing it from assistive
+// technology emits the label's clicked() signal.
+void pressableLabel(QLabel *label);
+
+// A label that speaks as it appears: an alert named by its text.
+void alertLabel(QLabel *label);
+
 // A screen's window is a window with its title, not a nameless pane.
 void screenWindow(QWidget *window);
 

@@ -1,39 +1,12 @@
 #include "Announcer.h"
 
+#include "AccessibleRoles.h"
 #include "ArrangementScale.h"
-
-#include <QAccessibleWidget>
-
-namespace {
-
-class Alert final : public QAccessibleWidget
-{
-public:
-    explicit Alert(QWidget *label)
-        : QAccessibleWidget(label, QAccessible::AlertMessage)
-    {
-    }
-
-    QString text(QAccessible::Text t) const override
-    {
-        return t == QAccessible::Name ? static_cast<QLabel *>(widget())->text() : QAccessibleWidget::text(t);
-    }
-};
-
-QAccessibleInterface *alert(const QString &className, QObject *object)
-{
-    if (className == QLatin1String("Announcer") && object && object->isWidgetType())
-        return new Alert(static_cast<QWidget *>(object));
-    return nullptr;
-}
-
-} // namespace
 
 Announcer::Announcer(QWidget *window)
     : QLabel(window)
 {
-    static const bool installed = (QAccessible::installFactory(&alert), true);
-    Q_UNUSED(installed);
+    AccessibleRoles::alertLabel(this);
     setObjectName(QStringLiteral("announcer"));
     setGeometry(0, 0, 0, 0);
     setFocusPolicy(Qt::NoFocus);

@@ -1,49 +1,16 @@
 #include "ClickableLabel.h"
 
-#include <QAccessibleWidget>
+#include "AccessibleRoles.h"
+
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOptionFocusRect>
 
-namespace {
-
-class PressableLabel final : public QAccessibleWidget
-{
-public:
-    explicit PressableLabel(ClickableLabel *label)
-        : QAccessibleWidget(label, QAccessible::Button)
-    {
-    }
-
-    QString text(QAccessible::Text t) const override
-    {
-        if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
-            return static_cast<QLabel *>(widget())->text();
-        return QAccessibleWidget::text(t);
-    }
-    QStringList actionNames() const override { return {pressAction()}; }
-    void doAction(const QString &action) override
-    {
-        if (action == pressAction())
-            emit static_cast<ClickableLabel *>(widget())->clicked();
-    }
-};
-
-QAccessibleInterface *pressableLabel(const QString &className, QObject *object)
-{
-    if (className == QLatin1String("ClickableLabel") && object && object->isWidgetType())
-        return new PressableLabel(static_cast<ClickableLabel *>(object));
-    return nullptr;
-}
-
-} // namespace
-
 ClickableLabel::ClickableLabel(const QString &text, QWidget *parent)
     : QLabel(text, parent)
 {
-    static const bool installed = (QAccessible::installFactory(&pressableLabel), true);
-    Q_UNUSED(installed);
+    AccessibleRoles::pressableLabel(this);
     setFocusPolicy(Qt::StrongFocus);
 }
 

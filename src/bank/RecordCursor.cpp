@@ -72,3 +72,15 @@ SqlStatement RecordCursor::page(const QString &select, qsizetype rows, qsizetype
     fail(unreadable(statement.isValid() ? statement.errorString() : message));
     return {};
 }
+
+bool RecordCursor::countWith(const QString &countQuery)
+{
+    QString message;
+    SqlStatement count = bank().prepare(countQuery, &message);
+    if (!count.isValid())
+        return fail(unreadable(message));
+    if (count.step() != SqlStatement::Step::Row)
+        return fail(engineProblem(count));
+    m_size = count.integer(0);
+    return true;
+}

@@ -67,6 +67,8 @@ protected:
     QString engineProblem(const SqlStatement &statement) const;
     // The rows of `select` from `start` on, at most `rows` of them (-1: all); invalid on failure.
     SqlStatement page(const QString &select, qsizetype rows, qsizetype start);
+    // Sets the size from `countQuery`, a SELECT of one count.
+    bool countWith(const QString &countQuery);
 
     qsizetype m_size = -1;
 

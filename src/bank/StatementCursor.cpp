@@ -44,14 +44,7 @@ bool StatementCursor::findEnd()
 
 bool StatementCursor::count()
 {
-    QString message;
-    SqlStatement count = bank().prepare(QStringLiteral("SELECT count(*) FROM (%1)").arg(m_statement), &message);
-    if (!count.isValid())
-        return fail(unreadable(message));
-    if (count.step() != SqlStatement::Step::Row)
-        return fail(engineProblem(count));
-    m_size = count.integer(0);
-    return true;
+    return countWith(QStringLiteral("SELECT count(*) FROM (%1)").arg(m_statement));
 }
 
 bool StatementCursor::fetchWindow(qsizetype place)

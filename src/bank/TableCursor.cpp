@@ -135,14 +135,7 @@ qsizetype TableCursor::firstGone(qsizetype end, bool *failed)
 
 bool TableCursor::count()
 {
-    QString message;
-    SqlStatement count = bank().prepare(QStringLiteral("SELECT count(*) FROM %1").arg(BankSchema::quoted(m_table)), &message);
-    if (!count.isValid())
-        return fail(unreadable(message));
-    if (count.step() != SqlStatement::Step::Row)
-        return fail(engineProblem(count));
-    m_size = count.integer(0);
-    return true;
+    return countWith(QStringLiteral("SELECT count(*) FROM %1").arg(BankSchema::quoted(m_table)));
 }
 
 bool TableCursor::read(qsizetype place, Row *row, const QVector<int> &marks)
