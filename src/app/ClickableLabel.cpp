@@ -32,15 +32,20 @@ void ClickableLabel::keyPressEvent(QKeyEvent *event)
     emit clicked();
 }
 
-void ClickableLabel::paintEvent(QPaintEvent *event)
+void ClickableLabel::paintEvent(QPaintEvent *)
 {
-    QLabel::paintEvent(event);
+    // Drawn as a plain label draws its text: a label that takes the focus would otherwise lay
+    // its text out through a text document, a part of a pixel away.
+    QPainter painter(this);
+    drawFrame(&painter);
+    const int flags = QStyle::visualAlignment(layoutDirection(), alignment()) | Qt::TextForceLeftToRight;
+    const QRect room = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
+    style()->drawItemText(&painter, room, flags, palette(), isEnabled(), text(), foregroundRole());
     if (!hasFocus())
         return;
     // The keyboard's place, drawn inside the border as on a button.
     QStyleOptionFocusRect focus;
     focus.initFrom(this);
     focus.rect = contentsRect().adjusted(2, 2, -2, -2);
-    QPainter painter(this);
     style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
 }

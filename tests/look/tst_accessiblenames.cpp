@@ -165,6 +165,30 @@ private slots:
         QCOMPARE(heard, QStringList({"The countdown runs again.", "10 minutes left.", "5 minutes left.", "1 minute left."}));
     }
 
+    // Taking the keyboard focus changes nothing in how the pause label looks until it has it.
+    void pressableLabelLooksAsBefore()
+    {
+        QWidget window;
+        window.resize(300, 80);
+        QLabel plain(QStringLiteral("Pause Timer"), &window);
+        ClickableLabel pressable(QStringLiteral("Pause Timer"), &window);
+        for (QLabel *label : {&plain, static_cast<QLabel *>(&pressable)}) {
+            label->setFont(QFont(QStringLiteral("Liberation Sans"), 12));
+            label->setFrameStyle(QFrame::Box | QFrame::Plain);
+            label->setAlignment(Qt::AlignCenter);
+            label->resize(113, 25);
+        }
+        pressable.move(150, 0);
+        QWidget focused(&window); // as the first check box has the focus when a screen opens
+        focused.setFocusPolicy(Qt::StrongFocus);
+        focused.setGeometry(0, 40, 10, 10);
+        focused.setFocus();
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(!pressable.hasFocus());
+        QCOMPARE(pressable.grab().toImage(), plain.grab().toImage());
+    }
+
     // Tab, pressed again and again, visits every control that takes the focus, and comes round.
     void tabReachesEveryControl()
     {
