@@ -23,7 +23,9 @@ export LSAN_OPTIONS=suppressions=$QUORVANE_ROOT/tests/support/lsan-suppressions.
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 # The packaging tests and the Windows reader's test under Wine run no project code under the
 # sanitizers (an installed tree, a package, a cross-built program); the first run covers them.
-# The window frames test shows the screens on a real X server, where the X keyboard library hands
-# strndup strings without an end mark (which the strict string checks reject) and the D-Bus
-# library leaks; the same screens run under the sanitizers offscreen.
-(cd "$QUORVANE_SANITIZE_BUILD" && ctest --output-on-failure -j"$(nproc)" -E '^(install|deb|tst_sysinfo_wine|tst_windowframes)$')
+# The window frames and screen reader tests show the screens on a real X server, where the X
+# keyboard library hands strndup strings without an end mark (which the strict string checks
+# reject) and the D-Bus library leaks; the same screens and their accessibility run under the
+# sanitizers offscreen (tst_accessiblenames).
+(cd "$QUORVANE_SANITIZE_BUILD" && ctest --output-on-failure -j"$(nproc)" \
+    -E '^(install|deb|tst_sysinfo_wine|tst_windowframes|screen_reader)$')
