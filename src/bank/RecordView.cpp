@@ -1,6 +1,8 @@
 #include "RecordView.h"
 
+#include "MissedRowsCursor.h"
 #include "StatementCursor.h"
+#include "Statements.h"
 #include "TableCursor.h"
 
 #include <algorithm>
@@ -97,12 +99,32 @@ bool RecordView::openTable(const QString &table, Access access, QString *error, 
 bool RecordView::openQuery(const QString &statement, QString *error, const QString &bankPath)
 {
     const std::shared_ptr<BankConnection> bank = connectBank(Access::ReadOnly, bankPath, error);
-    if (!bank)
-        return false;
+    return bank && openStatement(bank, statement, error);
+}
+
+bool RecordView::openStatement(const std::shared_ptr<BankConnection> &bank, const QString &statement, QString *error)
+{
     auto cursor = std::make_unique<StatementCursor>(bank, statement);
     if (!cursor->open())
         return failOver(*cursor, Failure::Open, error);
     return standOnFirst(std::move(cursor), error);
+}
+
+bool RecordView::openMissed(int exam, QString *error, const QString &bankPath)
+{
+    const std::shared_ptr<BankConnection> bank = connectBank(Access::ReadOnly, bankPath, error);
+    if (!bank)
+        return false;
+    auto cursor = std::make_unique<MissedRowsCursor>(bank, exam);
+    switch (cursor->open()) {
+    case MissedRowsCursor::Opened::Yes:
+        return standOnFirst(std::move(cursor), error);
+    case MissedRowsCursor::Opened::Failed:
+        return failOver(*cursor, Failure::Open, error);
+    case MissedRowsCursor::Opened::NotHere:
+        break;
+    }
+    return openStatement(bank, Statements::ScoreSheetQuery(exam), error);
 }
 
 bool RecordView::standOnFirst(std::unique_ptr<RecordCursor> cursor, QString *error)

@@ -43,6 +43,9 @@ public:
     // view also proves that its table can be written.
     bool openTable(const QString &table, Access access, QString *error, const QString &bankPath = {});
     bool openQuery(const QString &statement, QString *error, const QString &bankPath = {});
+    // The rows of the exam's score statement, the missed questions, in ID order. A bank whose
+    // question tables lack their marks index runs the statement itself.
+    bool openMissed(int exam, QString *error, const QString &bankPath = {});
     // Writes pending marks, then drops the connection. False when the write failed.
     bool close(QString *error = nullptr);
     bool isOpen() const { return m_cursor != nullptr; }
@@ -103,6 +106,7 @@ private:
     };
 
     void reset();
+    bool openStatement(const std::shared_ptr<BankConnection> &bank, const QString &statement, QString *error);
     std::shared_ptr<BankConnection> connectBank(Access access, const QString &bankPath, QString *error);
     // Takes the cursor, and the view stands on its first record, if any.
     bool standOnFirst(std::unique_ptr<RecordCursor> cursor, QString *error);

@@ -96,6 +96,15 @@ qint64 SqlStatement::integer(int column) const
     return sqlite3_column_int64(m_statement.get(), column);
 }
 
+int SqlStatement::storageClass(int column, qint64 *integerValue) const
+{
+    sqlite3_value *value = sqlite3_column_value(m_statement.get(), column);
+    const int type = sqlite3_value_type(value);
+    if (type == SQLITE_INTEGER)
+        *integerValue = sqlite3_value_int64(value);
+    return type;
+}
+
 QVariant SqlStatement::value(int column) const
 {
     sqlite3_stmt *s = m_statement.get();

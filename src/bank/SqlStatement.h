@@ -29,6 +29,9 @@ public:
     QString columnOrigin(int column) const;
     QVariant value(int column) const; // a NULL reads as a null QVariant
     qint64 integer(int column) const;
+    // The engine's storage class of the column's value (SQLITE_INTEGER, SQLITE_NULL and so on),
+    // and the value itself where it is an integer: one call to the engine rather than two.
+    int storageClass(int column, qint64 *integerValue) const;
 
     QString errorString() const;
     int errorCode() const; // the engine's extended result code

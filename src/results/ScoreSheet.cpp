@@ -92,7 +92,7 @@ bool ScoreSheet::countMissed(const ExamEntry &exam, QString *error)
 {
     m_data1 = new RecordView(this);
     m_data1->setObjectName(QStringLiteral("Data1"));
-    if (!m_data1->openQuery(Statements::ScoreSheetQuery(exam.exam), error))
+    if (!m_data1->openMissed(exam.exam, error))
         return false;
     const int rows = m_data1->recordCount();
     if (rows < 0) {
