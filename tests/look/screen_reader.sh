@@ -36,18 +36,28 @@ export DISPLAY=":$(cat "$work/display")"
 unset QUORVANE_BANK_PASSWORD # the bank's own password, from the settings beside the program
 
 dbus-run-session -- bash -c '
-    set -euo pipefail
+    set -uo pipefail
     /usr/libexec/at-spi-bus-launcher --launch-immediately & launcher=$!
-    trap "kill \$launcher 2>/dev/null; kill \$program 2>/dev/null; wait" EXIT
     # The accessibility bus is up once the launcher answers for it.
     for _ in $(seq 100); do
         dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress \
             >/dev/null 2>&1 && break
         sleep 0.1
     done
-    dbus-send --session --dest=org.a11y.Bus /org/a11y/bus org.freedesktop.DBus.Properties.Set \
-        string:org.a11y.Status string:IsEnabled variant:boolean:true
-    cd "$1"
-    QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$2" & program=$!
-    /usr/bin/python3 "$3" "$program"
+    status=1
+    if dbus-send --session --dest=org.a11y.Bus /org/a11y/bus org.freedesktop.DBus.Properties.Set \
+            string:org.a11y.Status string:IsEnabled variant:boolean:true; then
+        cd "$1"
+        QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$2" & program=$!
+        /usr/bin/python3 "$3" "$program"
+        status=$?
+        # The reader has its verdict; the program and the bus go before the session does.
+        kill "$program" 2>/dev/null
+        wait "$program" 2>/dev/null
+    else
+        echo "FAIL: the accessibility bus could not be switched on"
+    fi
+    kill "$launcher" 2>/dev/null
+    wait "$launcher" 2>/dev/null
+    exit "$status"
 ' _ "$work/bank" "$orvex" "$here/read_exam_screen.py"
