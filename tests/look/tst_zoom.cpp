@@ -178,6 +178,21 @@ private slots:
         });
     }
 
+    // The splash closes on any typed character; the zoom keys are not typing.
+    void zoomKeysLeaveTheSplashOpen()
+    {
+        ShellFixture fixture;
+        Zoom zoom(fixture.screens(), m_shipped, QString());
+        fixture.values().ExamSelector = 1;
+        fixture.screens().show(ScreenNames::Splash);
+        QWidget *splash = fixture.window(ScreenNames::Splash);
+        QVERIFY(QTest::qWaitForWindowActive(splash));
+        QTest::keyClick(splash, Qt::Key_Plus, Qt::ControlModifier);
+        QTest::keyClick(splash, Qt::Key_Equal, Qt::ControlModifier);
+        QCOMPARE(zoom.percent(), 150);
+        QVERIFY(fixture.isVisible(ScreenNames::Splash));
+    }
+
     // A screen opened while zoomed is drawn zoomed from its first paint.
     void screensOpenAtTheChosenSize()
     {
