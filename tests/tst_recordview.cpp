@@ -4,6 +4,7 @@
 #include "bank/BankSchema.h"
 #include "bank/RecordView.h"
 #include "bank/Statements.h"
+#include "bank/TableCursor.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -40,6 +41,8 @@ private slots:
     void firstThenNextEndsWhereTheStepsEnd_data();
     void firstThenNextEndsWhereTheStepsEnd();
     void failedCountIsNoCount();
+    void placesFollowTheBankAsChanged_data();
+    void placesFollowTheBankAsChanged();
     void resultStaysAsOpened();
     void badMarkFoundOnTheWay();
     void badMarksFoundThroughTheirIndex_data();
@@ -383,6 +386,79 @@ void TestRecordView::firstThenNextEndsWhereTheStepsEnd()
     // The view goes on from there as after single moves.
     QVERIFY(view.movePrevious());
     QCOMPARE(view.value(QStringLiteral("ID")).toLongLong(), position > 0 ? 100 + position : 0);
+}
+
+void TestRecordView::placesFollowTheBankAsChanged_data()
+{
+    QTest::addColumn<QStringList>("changes"); // by another program, before the view opens
+    QTest::addColumn<bool>("counted");        // the places come from the bank's count, unlisted
+    const QStringList noTriggers{QStringLiteral("DROP TRIGGER IIS_Exam11_count_replaced"),
+                                 QStringLiteral("DROP TRIGGER IIS_Exam11_count_added"),
+                                 QStringLiteral("DROP TRIGGER IIS_Exam11_count_deleted"),
+                                 QStringLiteral("DROP TRIGGER IIS_Exam11_count_renumbered")};
+    QTest::newRow("as made") << QStringList{} << true;
+    QTest::newRow("appended") << QStringList{"INSERT INTO IIS_Exam11 (ID, question, answer1, answer2, answer3, answer4) "
+                                             "VALUES (106, 'q', 'a', 'b', 'c', 'd')"}
+                              << true;
+    QTest::newRow("added below") << QStringList{"INSERT INTO IIS_Exam11 (ID, question, answer1, answer2, answer3, answer4) "
+                                                "VALUES (100, 'q', 'a', 'b', 'c', 'd')"}
+                                 << true;
+    QTest::newRow("replaced in place") << QStringList{"INSERT OR REPLACE INTO IIS_Exam11 (ID, question, answer1, answer2, "
+                                                      "answer3, answer4) VALUES (103, 'q', 'a', 'b', 'c', 'd')"}
+                                       << true;
+    QTest::newRow("last deleted") << QStringList{"DELETE FROM IIS_Exam11 WHERE ID = 105"} << true;
+    QTest::newRow("a gap") << QStringList{"DELETE FROM IIS_Exam11 WHERE ID = 103"} << false;
+    QTest::newRow("a gap, filled again") << QStringList{"DELETE FROM IIS_Exam11 WHERE ID = 103",
+                                                        "INSERT INTO IIS_Exam11 (ID, question, answer1, answer2, answer3, "
+                                                        "answer4) VALUES (103, 'q', 'a', 'b', 'c', 'd')"}
+                                         << true;
+    // The count falls below the rows: the places are listed, and still right.
+    QTest::newRow("an ignored insert") << QStringList{"INSERT OR IGNORE INTO IIS_Exam11 (ID, question, answer1, answer2, "
+                                                      "answer3, answer4) VALUES (103, 'q', 'a', 'b', 'c', 'd')"}
+                                       << false;
+    QTest::newRow("renumbered and back") << QStringList{"UPDATE IIS_Exam11 SET ID = 200 WHERE ID = 103",
+                                                        "UPDATE IIS_Exam11 SET ID = 103 WHERE ID = 200"}
+                                         << false;
+    QTest::newRow("renumbered over another") << QStringList{"UPDATE OR REPLACE IIS_Exam11 SET ID = 104 WHERE ID = 103"} << false;
+    // Without its triggers the count says 5 over 101 to 105 while 103 is gone.
+    QTest::newRow("count left behind") << (QStringList(noTriggers) << "DELETE FROM IIS_Exam11 WHERE ID = 103") << false;
+    QTest::newRow("one trigger gone") << QStringList{noTriggers.first()} << false;
+    QTest::newRow("no count") << QStringList{"DROP TABLE question_counts"} << false;
+    QTest::newRow("count lost") << QStringList{"UPDATE question_counts SET questions = NULL WHERE table_name = 'IIS_Exam11'"}
+                                << false;
+    QTest::newRow("emptied") << QStringList{"DELETE FROM IIS_Exam11"} << true;
+}
+
+// The place of a record is its place in ID order, whether the bank's count gives it or the keys
+// are listed, after whatever another program did to the table.
+void TestRecordView::placesFollowTheBankAsChanged()
+{
+    QFETCH(QStringList, changes);
+    QFETCH(bool, counted);
+    FixtureBank fixture(5);
+    QString error;
+    QVERIFY2(fixture.run(changes, &error), qPrintable(error));
+    QList<qint64> ids = fixture.markBits(QStringLiteral("IIS_Exam11")).keys();
+    std::sort(ids.begin(), ids.end());
+
+    auto bank = BankConnection::open(BankConnection::Access::ReadOnly, &error, fixture.path());
+    QVERIFY2(bank, qPrintable(error));
+    TableCursor cursor(std::move(bank), QStringLiteral("IIS_Exam11"));
+    QVERIFY2(cursor.open(), qPrintable(cursor.error()));
+    QCOMPARE(cursor.size() >= 0, counted);
+
+    QPlainTextEdit question;
+    RecordView view;
+    view.bindText(&question, "plainText", QStringLiteral("question"));
+    QVERIFY2(view.openTable(QStringLiteral("IIS_Exam11"), RecordView::Access::ReadOnly, &error, fixture.path()),
+             qPrintable(error));
+    QCOMPARE(view.recordCount(), int(ids.size()));
+    for (qsizetype place = ids.size() - 1; place >= 0; --place) {
+        QVERIFY2(view.moveFirstThenNext(place), qPrintable(view.lastError()));
+        QCOMPARE(view.value(QStringLiteral("ID")).toLongLong(), ids.at(place));
+    }
+    QCOMPARE(view.moveFirstThenNext(ids.size()), !ids.isEmpty());
+    QVERIFY(view.isAfterLast() || ids.isEmpty());
 }
 
 // A statement that fails only past its first rows: the view opens, but no count may come of it.

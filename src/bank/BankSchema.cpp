@@ -31,6 +31,26 @@ QString BankSchema::badMarks(const QStringList &columns)
     return u'(' + conditions.join(QStringLiteral(" OR ")) + u')';
 }
 
+QStringList BankSchema::countTriggers(const QString &table)
+{
+    QString name = table;
+    name.replace(u'\'', QStringLiteral("''"));
+    const QString count = QStringLiteral("UPDATE %1 SET questions = %3 WHERE table_name = '%2';").arg(countsTable(), name);
+    const QString quotedTable = quoted(table);
+    const auto trigger = [&](const QString &suffix, const QString &event, const QString &change) {
+        return QStringLiteral("CREATE TRIGGER %1 %2 ON %3 BEGIN %4 END")
+            .arg(quoted(table + suffix), event, quotedTable, count.arg(change));
+    };
+    // A row that replaces one of the same ID is taken away before it is added; an insert that is
+    // then ignored leaves the count one low, which only costs the shortcut.
+    return {trigger(QStringLiteral("_count_replaced"), QStringLiteral("BEFORE INSERT"),
+                    QStringLiteral("questions - (SELECT count(*) FROM %1 WHERE ID = NEW.ID)").arg(quotedTable)),
+            trigger(QStringLiteral("_count_added"), QStringLiteral("AFTER INSERT"), QStringLiteral("questions + 1")),
+            trigger(QStringLiteral("_count_deleted"), QStringLiteral("AFTER DELETE"), QStringLiteral("questions - 1")),
+            // A changed ID may replace another row unseen: the count is given up for good.
+            trigger(QStringLiteral("_count_renumbered"), QStringLiteral("BEFORE UPDATE OF ID"), QStringLiteral("NULL"))};
+}
+
 bool BankSchema::createQuestionTable(BankConnection &bank, const QString &table, QString *error)
 {
     QString sql = QStringLiteral("CREATE TABLE %1 (ID INTEGER PRIMARY KEY, question TEXT NOT NULL, "
@@ -45,15 +65,33 @@ bool BankSchema::createQuestionTable(BankConnection &bank, const QString &table,
         marks << quoted(mark);
     // Narrow indexes let a view list the questions, and the score count the missed ones, without
     // reading their texts; the rows with a bad mark are found without reading any other row.
-    return bank.execute(sql, error)
-           && bank.execute(QStringLiteral("CREATE INDEX %1 ON %2 (ID)").arg(quoted(table + QStringLiteral("_order")), quoted(table)),
-                           error)
-           && bank.execute(QStringLiteral("CREATE INDEX %1 ON %2 (ID, %3)")
-                               .arg(quoted(table + QStringLiteral("_marks")), quoted(table), markFields().join(QStringLiteral(", "))),
-                           error)
-           && bank.execute(QStringLiteral("CREATE INDEX %1 ON %2 (ID) WHERE %3")
-                               .arg(quoted(table + QStringLiteral("_badmarks")), quoted(table), badMarks(marks)),
-                           error);
+    const bool indexed =
+        bank.execute(sql, error)
+        && bank.execute(QStringLiteral("CREATE INDEX %1 ON %2 (ID)").arg(quoted(table + QStringLiteral("_order")), quoted(table)), error)
+        && bank.execute(QStringLiteral("CREATE INDEX %1 ON %2 (ID, %3)")
+                            .arg(quoted(table + QStringLiteral("_marks")), quoted(table), markFields().join(QStringLiteral(", "))),
+                        error)
+        && bank.execute(QStringLiteral("CREATE INDEX %1 ON %2 (ID) WHERE %3")
+                            .arg(quoted(table + QStringLiteral("_badmarks")), quoted(table), badMarks(marks)),
+                        error);
+    return indexed && createCount(bank, table, error);
+}
+
+bool BankSchema::createCount(BankConnection &bank, const QString &table, QString *error)
+{
+    if (!bank.execute(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (table_name TEXT PRIMARY KEY, questions INTEGER)").arg(countsTable()),
+                      error))
+        return false;
+    SqlStatement counted = bank.prepare(
+        QStringLiteral("INSERT INTO %1 (table_name, questions) VALUES (?, (SELECT count(*) FROM %2))").arg(countsTable(), quoted(table)),
+        error);
+    if (!counted.isValid() || !counted.run({table}, error))
+        return false;
+    for (const QString &trigger : countTriggers(table)) {
+        if (!bank.execute(trigger, error))
+            return false;
+    }
+    return true;
 }
 
 bool BankSchema::createTables(BankConnection &bank, QString *error)

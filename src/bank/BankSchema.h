@@ -24,9 +24,20 @@ public:
     // sound bank, so a check that names this condition reads that index instead of the table.
     static QString badMarks(const QStringList &columns);
 
+    // The table that holds the number of rows of each question table. Triggers of the question
+    // table keep it for every program that writes the bank; a change they cannot follow leaves it
+    // below the true number or NULL, never above, so a count that spans the IDs without a gap is
+    // the number of rows.
+    static QString countsTable() { return QStringLiteral("question_counts"); }
+    // The statements that create the triggers keeping a question table's count, as the engine
+    // stores them.
+    static QStringList countTriggers(const QString &table);
+
     // Creates every table of a bank: three response tables, three key tables, "Test Information".
     static bool createTables(BankConnection &bank, QString *error);
     static bool createQuestionTable(BankConnection &bank, const QString &table, QString *error);
+    // Counts a question table's rows and adds the triggers that keep the count.
+    static bool createCount(BankConnection &bank, const QString &table, QString *error);
     static bool insertQuestion(BankConnection &bank, const QString &table, const QuestionRecord &record,
                                QString *error);
     static bool insertTestInformation(BankConnection &bank, const TestInformation &info, QString *error);

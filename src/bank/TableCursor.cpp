@@ -47,12 +47,102 @@ bool TableCursor::open()
         return fail(unreadable(message));
     loadColumns(m_rowReader);
     m_order = BankSchema::quoted(columnIndex(QStringLiteral("ID")) >= 0 ? QStringLiteral("ID") : QStringLiteral("rowid"));
+    qsizetype spanSize = -1;
+    if (!findSpan(&m_spanFirst, &spanSize))
+        return false;
+    if (spanSize >= 0) {
+        m_spanned = true;
+        m_allKeys = true;
+        m_size = spanSize;
+    }
     return true;
+}
+
+bool TableCursor::idIsRowKey(bool *isKey)
+{
+    *isKey = false;
+    QString message;
+    SqlStatement info = bank().prepare(QStringLiteral("PRAGMA table_info(%1)").arg(BankSchema::quoted(m_table)), &message);
+    if (!info.isValid())
+        return fail(unreadable(message));
+    int keys = 0;
+    bool idKey = false;
+    SqlStatement::Step step;
+    while ((step = info.step()) == SqlStatement::Step::Row) {
+        if (info.integer(5) == 0)
+            continue;
+        ++keys;
+        idKey = info.value(1).toString().compare(QLatin1String("ID"), Qt::CaseInsensitive) == 0
+                && info.value(2).toString().compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0;
+    }
+    if (step == SqlStatement::Step::Error)
+        return fail(engineProblem(info));
+    *isKey = keys == 1 && idKey;
+    return true;
+}
+
+bool TableCursor::findSpan(qint64 *first, qsizetype *size)
+{
+    *size = -1;
+    bool isKey = false;
+    if (!idIsRowKey(&isKey))
+        return false;
+    if (!isKey)
+        return true;
+    QString message;
+    // The count is only as good as the triggers that keep it: each must be there as made.
+    const QStringList triggers = BankSchema::countTriggers(m_table);
+    SqlStatement kept = bank().prepare(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'trigger' AND sql IN (?, ?, ?, ?)"),
+                                       &message);
+    if (!kept.isValid())
+        return fail(unreadable(message));
+    for (int k = 0; k < triggers.size(); ++k) {
+        if (!kept.bind(k + 1, triggers.at(k)))
+            return fail(engineProblem(kept));
+    }
+    if (kept.step() != SqlStatement::Step::Row)
+        return fail(engineProblem(kept));
+    if (kept.integer(0) != triggers.size())
+        return true;
+    // A table without the count is no span: the statement fails, and the keys are listed.
+    const QString table = BankSchema::quoted(m_table);
+    SqlStatement span = bank().prepare(QStringLiteral("SELECT (SELECT questions FROM %1 WHERE table_name = ?), "
+                                                      "(SELECT ID FROM %2 ORDER BY ID LIMIT 1), (SELECT ID FROM %2 ORDER BY ID DESC LIMIT 1)")
+                                           .arg(BankSchema::countsTable(), table),
+                                       &message);
+    if (!span.isValid())
+        return true;
+    if (!span.bind(1, m_table) || span.step() != SqlStatement::Step::Row)
+        return fail(engineProblem(span));
+    qint64 counted = 0, lowest = 0, highest = 0;
+    if (span.storageClass(0, &counted) != SQLITE_INTEGER)
+        return true;
+    if (counted == 0) {
+        // Empty only if it holds no row at all.
+        if (span.storageClass(1, &lowest) == SQLITE_NULL)
+            *size = 0;
+        return true;
+    }
+    if (span.storageClass(1, &lowest) == SQLITE_INTEGER && span.storageClass(2, &highest) == SQLITE_INTEGER
+        && highest >= lowest && quint64(highest) - quint64(lowest) == quint64(counted) - 1) {
+        *first = lowest;
+        *size = qsizetype(counted);
+    }
+    return true;
+}
+
+void TableCursor::listSpan()
+{
+    m_keys.clear();
+    m_keys.reserve(m_size);
+    for (qsizetype place = 0; place < m_size; ++place)
+        m_keys.append(m_spanFirst + place);
+    m_spanned = false;
 }
 
 bool TableCursor::reach(qsizetype place, bool)
 {
-    if (m_size >= 0 && place >= m_size)
+    if (m_spanned || (m_size >= 0 && place >= m_size))
         return true;
     return place < m_keys.size() || listKeys(place);
 }
@@ -101,6 +191,16 @@ qsizetype TableCursor::firstGone(qsizetype end, bool *failed)
         fail(message);
         return qsizetype(-1);
     };
+    if (m_spanned) {
+        qint64 first = 0;
+        qsizetype size = -1;
+        if (!findSpan(&first, &size))
+            return unreadableNow(error());
+        // Still one span from the same first ID, at least up to the end: every key is there.
+        if (size >= 0 && first == m_spanFirst && size >= end)
+            return -1;
+        listSpan();
+    }
     end = qMin(end, m_keys.size());
     // The keys as they are now, in one pass over the narrow index: the same list means no record
     // went. Only where it differs is each key looked up.
@@ -140,7 +240,7 @@ bool TableCursor::count()
 
 bool TableCursor::read(qsizetype place, Row *row, const QVector<int> &marks)
 {
-    if (!m_rowReader.bind(1, m_keys.at(place)))
+    if (!m_rowReader.bind(1, keyAt(place)))
         return fail(engineProblem(m_rowReader));
     const SqlStatement::Step step = m_rowReader.step();
     if (step == SqlStatement::Step::Row) {
@@ -156,7 +256,7 @@ bool TableCursor::read(qsizetype place, Row *row, const QVector<int> &marks)
     const int idColumn = columnIndex(QStringLiteral("ID"));
     for (const int c : marks) {
         if (!isMark(row->at(c)))
-            return fail(markProblem(idColumn >= 0 ? row->at(idColumn) : QVariant(m_keys.at(place)), columns().at(c), row->at(c)),
+            return fail(markProblem(idColumn >= 0 ? row->at(idColumn) : QVariant(keyAt(place)), columns().at(c), row->at(c)),
                         Fault::Damaged);
     }
     return true;
@@ -215,7 +315,7 @@ bool TableCursor::proveWritable(int markColumn)
 {
     if (!bank().isWritable())
         return fail(bank().reason(tr("the file is write-protected"), SQLITE_READONLY));
-    if (markColumn < 0 || m_keys.isEmpty())
+    if (markColumn < 0 || (m_spanned ? m_size == 0 : m_keys.isEmpty()))
         return true; // nothing this cursor holds could ever be written
     // Change one mark inside a transaction that is always rolled back: the engine then has to
     // take the write lock and create its journal beside the file, as every real write will.
@@ -225,7 +325,7 @@ bool TableCursor::proveWritable(int markColumn)
     SqlStatement touch = bank().prepare(QStringLiteral("UPDATE %1 SET %2 = CASE WHEN %2 = 1 THEN 0 ELSE 1 END WHERE rowid = ?")
                                             .arg(BankSchema::quoted(m_table), BankSchema::quoted(columns().at(markColumn))),
                                         &why);
-    const bool touched = touch.isValid() && touch.run({m_keys.first()}, &why);
+    const bool touched = touch.isValid() && touch.run({keyAt(0)}, &why);
     const int code = bank().errorCode();
     touch = SqlStatement();
     QString rollbackError;
@@ -255,7 +355,7 @@ bool TableCursor::write(qsizetype place, const QVector<int> &marks, const QVaria
         update = bank().prepare(
             QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(BankSchema::quoted(m_table), assignments.join(u", ")), &message);
     }
-    if (!update.isValid() || !update.run(QVariantList(values) << m_keys.at(place), &message))
+    if (!update.isValid() || !update.run(QVariantList(values) << keyAt(place), &message))
         return fail(bank().describe(tr("could not be written: %1").arg(message), bank().errorCode()));
     if (bank().changes() != 1)
         return fail(bank().describe(tr("no longer holds this question.")));
