@@ -17,10 +17,7 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(AppVersion::title());
     QApplication::setApplicationVersion(AppVersion::line().mid(8));
     // The window manager's icon for every window, and the desktop entry the windows belong to.
-    QIcon icon;
-    icon.addFile(QStringLiteral(":/icons/quorvane-48.png"));
-    icon.addFile(QStringLiteral(":/icons/quorvane-256.png"));
-    QApplication::setWindowIcon(icon);
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/quorvane-48.png")));
     QApplication::setDesktopFileName(QStringLiteral(QUORVANE_APP_ID));
     QApplication::setQuitOnLastWindowClosed(false); // the screens decide when the run ends
     Look::installFontSubstitutes();

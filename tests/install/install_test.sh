@@ -43,8 +43,8 @@ start_once
 wm_class=$(sed -n 's/^StartupWMClass=//p' "$prefix/share/applications/$app_id.desktop")
 grep -qx "WM_CLASS(STRING) = \".*\", \"$wm_class\"" "$work/window" \
     || fail "the window class is not $wm_class: $(grep WM_CLASS "$work/window")"
-# The window carries the installed icon's two pictures, not a window manager's stand-in.
-[ "$(grep -o 'Icon ([0-9]* x [0-9]*)' "$work/window" | sort)" = "$(printf 'Icon (256 x 256)\nIcon (48 x 48)')" ] \
+# The window carries the installed icon's picture, not a window manager's stand-in.
+[ "$(grep -o 'Icon ([0-9]* x [0-9]*)' "$work/window")" = 'Icon (48 x 48)' ] \
     || fail "the window does not carry the program's icon"
 data=$XDG_DATA_HOME/quorvane
 [ -f "$data/orvex09.mdb" ] || fail "the first start installed no bank"
