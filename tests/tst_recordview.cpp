@@ -2,6 +2,7 @@
 
 #include "bank/BankConnection.h"
 #include "bank/BankSchema.h"
+#include "bank/ExamCatalogue.h"
 #include "bank/RecordView.h"
 #include "bank/Statements.h"
 #include "bank/TableCursor.h"
@@ -43,6 +44,7 @@ private slots:
     void failedCountIsNoCount();
     void placesFollowTheBankAsChanged_data();
     void placesFollowTheBankAsChanged();
+    void everyTableOfAMadeBankIsCounted();
     void resultStaysAsOpened();
     void badMarkFoundOnTheWay();
     void badMarksFoundThroughTheirIndex_data();
@@ -459,6 +461,23 @@ void TestRecordView::placesFollowTheBankAsChanged()
     }
     QCOMPARE(view.moveFirstThenNext(ids.size()), !ids.isEmpty());
     QVERIFY(view.isAfterLast() || ids.isEmpty());
+}
+
+// Every question table a bank is made with finds its places from the count, whatever the case of
+// its name.
+void TestRecordView::everyTableOfAMadeBankIsCounted()
+{
+    QString error;
+    auto bank = BankConnection::open(BankConnection::Access::ReadOnly, &error, m_fixture->path());
+    QVERIFY2(bank, qPrintable(error));
+    std::shared_ptr<BankConnection> shared = std::move(bank);
+    for (const ExamEntry &exam : ExamCatalogue::all()) {
+        for (const QString &table : {exam.responseTable, exam.keyTable}) {
+            TableCursor cursor(shared, table);
+            QVERIFY2(cursor.open(), qPrintable(cursor.error()));
+            QVERIFY2(cursor.size() == 5, qPrintable(table));
+        }
+    }
 }
 
 // A statement that fails only past its first rows: the view opens, but no count may come of it.
