@@ -68,7 +68,7 @@ private:
         QString error;
         const bool done = fixture.unconstrain(table, &error)
                           && fixture.run({QStringLiteral("CREATE INDEX %1 ON %2 (ID, %3)")
-                                              .arg(BankSchema::quoted(table + QStringLiteral("_marks")),
+                                              .arg(BankSchema::quoted(BankSchema::marksIndex(table)),
                                                    BankSchema::quoted(table),
                                                    BankSchema::markFields().join(QStringLiteral(", ")))},
                                          &error);

@@ -69,10 +69,10 @@ bool BankSchema::createQuestionTable(BankConnection &bank, const QString &table,
         bank.execute(sql, error)
         && bank.execute(QStringLiteral("CREATE INDEX %1 ON %2 (ID)").arg(quoted(table + QStringLiteral("_order")), quoted(table)), error)
         && bank.execute(QStringLiteral("CREATE INDEX %1 ON %2 (ID, %3)")
-                            .arg(quoted(table + QStringLiteral("_marks")), quoted(table), markFields().join(QStringLiteral(", "))),
+                            .arg(quoted(marksIndex(table)), quoted(table), markFields().join(QStringLiteral(", "))),
                         error)
         && bank.execute(QStringLiteral("CREATE INDEX %1 ON %2 (ID) WHERE %3")
-                            .arg(quoted(table + QStringLiteral("_badmarks")), quoted(table), badMarks(marks)),
+                            .arg(quoted(badMarksIndex(table)), quoted(table), badMarks(marks)),
                         error);
     return indexed && createCount(bank, table, error);
 }

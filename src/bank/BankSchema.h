@@ -23,6 +23,10 @@ public:
     // Every question table has an index of the rows that meet it over all four marks, empty in a
     // sound bank, so a check that names this condition reads that index instead of the table.
     static QString badMarks(const QStringList &columns);
+    // The names of a question table's index of its IDs with their marks, and of its index of the
+    // rows with a bad mark.
+    static QString marksIndex(const QString &table) { return table + QStringLiteral("_marks"); }
+    static QString badMarksIndex(const QString &table) { return table + QStringLiteral("_badmarks"); }
 
     // The table that holds the number of rows of each question table. Triggers of the question
     // table keep it for every program that writes the bank; a change they cannot follow leaves it

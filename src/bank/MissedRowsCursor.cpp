@@ -10,19 +10,6 @@ namespace {
 constexpr int IdColumn = 0;
 constexpr int MarkCount = 4;
 
-QString withoutClosingSemicolon(QString statement)
-{
-    statement = statement.trimmed();
-    while (statement.endsWith(u';'))
-        statement = statement.chopped(1).trimmed();
-    return statement;
-}
-
-QString marksIndex(const QString &table)
-{
-    return table + QStringLiteral("_marks");
-}
-
 // The statement's join pairs rows with equal IDs; reading in order pairs them only where each
 // table holds every ID once, as a whole number.
 bool nextId(const SqlStatement &scan, qint64 *last, bool first, qint64 *id)
@@ -53,7 +40,7 @@ bool MissedRowsCursor::hasMarksIndex(const QString &table, bool *found)
         &message);
     if (!query.isValid())
         return fail(unreadable(message));
-    if (!query.bind(1, marksIndex(table)) || !query.bind(2, table))
+    if (!query.bind(1, BankSchema::marksIndex(table)) || !query.bind(2, table))
         return fail(engineProblem(query));
     if (query.step() != SqlStatement::Step::Row)
         return fail(engineProblem(query));
@@ -69,7 +56,7 @@ SqlStatement MissedRowsCursor::marksInOrder(const QString &table)
     QString message;
     SqlStatement scan = bank().prepare(QStringLiteral("SELECT %1 FROM %2 INDEXED BY %3 ORDER BY ID")
                                            .arg(columns.join(QStringLiteral(", ")), BankSchema::quoted(table),
-                                                BankSchema::quoted(marksIndex(table))),
+                                                BankSchema::quoted(BankSchema::marksIndex(table))),
                                        &message);
     if (!scan.isValid())
         fail(unreadable(message));

@@ -73,6 +73,14 @@ SqlStatement RecordCursor::page(const QString &select, qsizetype rows, qsizetype
     return {};
 }
 
+QString RecordCursor::withoutClosingSemicolon(QString statement)
+{
+    statement = statement.trimmed();
+    while (statement.endsWith(u';'))
+        statement = statement.chopped(1).trimmed();
+    return statement;
+}
+
 bool RecordCursor::countWith(const QString &countQuery)
 {
     QString message;

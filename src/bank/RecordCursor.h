@@ -69,6 +69,8 @@ protected:
     SqlStatement page(const QString &select, qsizetype rows, qsizetype start);
     // Sets the size from `countQuery`, a SELECT of one count.
     bool countWith(const QString &countQuery);
+    // A statement as it can be nested in another.
+    static QString withoutClosingSemicolon(QString statement);
 
     qsizetype m_size = -1;
 

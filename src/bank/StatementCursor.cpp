@@ -11,10 +11,8 @@ constexpr qsizetype MostWindowRows = 16384;
 
 StatementCursor::StatementCursor(std::shared_ptr<BankConnection> bank, const QString &statement)
     : RecordCursor(std::move(bank))
-    , m_statement(statement.trimmed())
+    , m_statement(withoutClosingSemicolon(statement))
 {
-    while (m_statement.endsWith(u';'))
-        m_statement = m_statement.chopped(1).trimmed();
 }
 
 bool StatementCursor::open()

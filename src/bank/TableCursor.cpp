@@ -283,7 +283,7 @@ bool TableCursor::checkMarks(const QVector<int> &marks)
     }
     if (allMarks.size() == BankSchema::markFields().size()) {
         bad = bank().prepare(select.arg(m_order, names.join(u", "), BankSchema::quoted(m_table),
-                                        QStringLiteral("INDEXED BY %1").arg(BankSchema::quoted(m_table + QStringLiteral("_badmarks"))),
+                                        QStringLiteral("INDEXED BY %1").arg(BankSchema::quoted(BankSchema::badMarksIndex(m_table))),
                                         BankSchema::badMarks(allMarks) + QStringLiteral(" AND ") + condition),
                              &message);
     }
