@@ -98,19 +98,34 @@ protected:
 
 } // namespace
 
-bool waitPainted(QWidget *window)
+namespace {
+
+bool runUntilPainted(QWidget *widget, bool ask)
 {
-    if (!window)
+    if (!widget)
         return false;
     PaintSpy spy;
-    window->installEventFilter(&spy);
-    window->update();
+    widget->installEventFilter(&spy);
+    if (ask)
+        widget->update();
     QElapsedTimer timer;
     timer.start();
     while (!spy.painted && timer.elapsed() < 2000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    window->removeEventFilter(&spy);
+    widget->removeEventFilter(&spy);
     return spy.painted;
+}
+
+} // namespace
+
+bool waitPainted(QWidget *window)
+{
+    return runUntilPainted(window, true);
+}
+
+bool waitRepainted(QWidget *widget)
+{
+    return runUntilPainted(widget, false);
 }
 
 namespace {

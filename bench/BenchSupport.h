@@ -25,6 +25,9 @@ void limitGoal(const QString &name, double value, const QString &unit, double mo
 void figureOnly(const QString &name, double value, const QString &unit, double floor = 0);
 // Runs the event loop until the window has received a paint event (at most two seconds).
 bool waitPainted(QWidget *window);
+// Runs the event loop until the widget is painted again of its own accord, as after a change to
+// what it shows (at most two seconds); nothing else is asked to repaint.
+bool waitRepainted(QWidget *widget);
 // Peak resident memory of this process so far, in MiB (VmHWM).
 double peakMemoryMiB();
 // Resident memory of this process in KiB, now (VmRSS) and at its peak since the last reset

@@ -23,6 +23,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QTextStream>
@@ -151,14 +152,19 @@ int runOnce(int questions)
     QVector<double> floor;
     auto updates = std::make_unique<UpdateFloor>();
     out << "next";
+    QPushButton *next = run.control<QPushButton>(ScreenNames::ExamScreen1, "cmdNextQ");
+    QWidget *question = run.control<QPlainTextEdit>(ScreenNames::ExamScreen1, "text2(0)")->viewport();
     for (int i = 0; i < steps; ++i) {
         floor << updates->once();
         QCheckBox *check = run.control<QCheckBox>(ScreenNames::ExamScreen1, i % 2 ? "Check2" : "Check1");
         check->setChecked(!check->isChecked());
-        QPushButton *next = run.control<QPushButton>(ScreenNames::ExamScreen1, "cmdNextQ");
+        QCoreApplication::processEvents(); // the tick is painted while the candidate reads on
+        // Until the next question is on the screen, as the candidate waits for it.
         QElapsedTimer timer;
         timer.start();
         next->click();
+        if (!waitRepainted(question))
+            qFatal("the next question was not painted");
         out << ' ' << elapsedMs(timer);
     }
     updates.reset();
