@@ -2,6 +2,7 @@
 // open and select of the bank (the key derivation that the first connection of a run pays):
 //   End Exam pressed -> score sheet shown; "&View Answers" -> first missed question shown.
 //   bench_results [runs]     (default: 7; each run is a fresh program over a fresh bank)
+//   bench_results --run      (one run, over the bank in the working folder)
 #include "BenchSupport.h"
 #include "FixtureBank.h"
 #include "ScriptedPrompts.h"
@@ -17,6 +18,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QTextStream>
 
@@ -27,64 +29,85 @@ double msSince(const QElapsedTimer &timer)
     return timer.nsecsElapsed() / 1e6;
 }
 
+// One candidate's results in this process, over the bank in the working folder: the exam screen
+// opens the bank as in a run (its key is derived then, untimed), then End Exam and View Answers.
+int runOnce()
+{
+    ScriptedPrompts prompts;
+    Shell shell(prompts);
+    registerProgramScreens(shell.screens());
+    shell.values().ExamSelector = 1;
+    shell.screens().show(ScreenNames::ExamScreen1);
+    QCoreApplication::processEvents();
+
+    QTextStream out(stdout);
+    QElapsedTimer timer;
+    timer.start();
+    shell.screens().find<ExamScreen>(ScreenNames::ExamScreen1)->endExam();
+    if (!BenchSupport::waitPainted(shell.screens().find(ScreenNames::ScoreSheet)->window()))
+        qFatal("the score sheet was not painted");
+    out << "score " << msSince(timer) << '\n';
+
+    QWidget *sheet = shell.screens().find(ScreenNames::ScoreSheet)->window();
+    timer.restart();
+    sheet->findChild<QPushButton *>(QStringLiteral("CmdAnswers"))->click();
+    QWidget *review = shell.screens().find(ScreenNames::MissedReview1)->window();
+    if (!BenchSupport::waitPainted(review))
+        qFatal("the review was not painted");
+    out << "review " << msSince(timer) << '\n';
+    if (review->findChild<QPlainTextEdit *>(QStringLiteral("Text1"))->toPlainText().isEmpty())
+        qFatal("the review shows no question");
+    return 0;
+}
+
+// The floor, as bench_screens takes it: a keyed open (the cipher derives the key) and one select.
+double keyedOpenMs(const QString &path)
+{
+    QString error;
+    BankKey::forget();
+    QElapsedTimer timer;
+    timer.start();
+    auto connection = BankConnection::open(BankConnection::Access::ReadOnly, &error, path);
+    SqlStatement select = connection ? connection->prepare(QStringLiteral("SELECT question FROM IIS_Exam1 WHERE ID = 101"), &error)
+                                     : SqlStatement();
+    if (!select.isValid() || select.step() != SqlStatement::Step::Row)
+        qFatal("floor select failed: %s", qPrintable(error));
+    return msSince(timer);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
     BenchSupport::useOffscreenFixtures();
     QApplication app(argc, argv);
+    if (app.arguments().value(1) == QLatin1String("--run"))
+        return runOnce();
     const int runs = qMax(1, app.arguments().value(1, QStringLiteral("7")).toInt());
 
     QList<double> keyedOpen, scoreSheet, firstMissed;
     for (int run = 0; run < runs; ++run) {
         FixtureBank bank(58, {3, 7}); // every answer left empty: 58 missed questions
-        if (!bank.isValid()) {
-            QTextStream(stderr) << bank.error() << Qt::endl;
-            return 1;
+        if (!bank.isValid())
+            qFatal("%s", qPrintable(bank.error()));
+        // Each run a program of its own, so that nothing the screens load once is already loaded.
+        QProcess child;
+        child.setWorkingDirectory(bank.folder());
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child.start(app.applicationFilePath(), {QStringLiteral("--run")});
+        if (!child.waitForFinished(600000) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
+            qFatal("a run failed");
+        for (const QByteArray &line : child.readAllStandardOutput().split('\n')) {
+            const QList<QByteArray> words = line.split(' ');
+            if (words.first() == "score")
+                scoreSheet << words.value(1).toDouble();
+            else if (words.first() == "review")
+                firstMissed << words.value(1).toDouble();
         }
-        QDir::setCurrent(bank.folder());
-
-        // The exam screen has opened the bank before its end, as in a candidate's run: its key is
-        // derived then, not during the figures below.
-        BankKey::forget();
-        ScriptedPrompts prompts;
-        Shell shell(prompts);
-        registerProgramScreens(shell.screens());
-        shell.values().ExamSelector = 1;
-        shell.screens().show(ScreenNames::ExamScreen1);
-        QCoreApplication::processEvents();
-
-        QElapsedTimer timer;
-        timer.start();
-        shell.screens().find<ExamScreen>(ScreenNames::ExamScreen1)->endExam();
-        BenchSupport::waitPainted(shell.screens().find(ScreenNames::ScoreSheet)->window());
-        scoreSheet << msSince(timer);
-
-        QWidget *sheet = shell.screens().find(ScreenNames::ScoreSheet)->window();
-        timer.restart();
-        sheet->findChild<QPushButton *>(QStringLiteral("CmdAnswers"))->click();
-        BenchSupport::waitPainted(shell.screens().find(ScreenNames::MissedReview1)->window());
-        firstMissed << msSince(timer);
-
-        // The floor, as bench_screens takes it: a keyed open (the cipher derives the key) and one select.
-        QString error;
-        BankKey::forget(); // the exam screen's key is not the floor's
-        timer.restart();
-        auto connection = BankConnection::open(BankConnection::Access::ReadOnly, &error);
-        SqlStatement select = connection ? connection->prepare(QStringLiteral("SELECT question FROM IIS_Exam1 WHERE ID = 101"), &error)
-                                         : SqlStatement();
-        if (!select.isValid() || select.step() != SqlStatement::Step::Row) {
-            QTextStream(stderr) << error << Qt::endl;
-            return 1;
-        }
-        keyedOpen << msSince(timer);
-
-        QWidget *review = shell.screens().find(ScreenNames::MissedReview1)->window();
-        if (review->findChild<QPlainTextEdit *>(QStringLiteral("Text1"))->toPlainText().isEmpty()) {
-            QTextStream(stderr) << "the review shows no question" << Qt::endl;
-            return 1;
-        }
+        keyedOpen << keyedOpenMs(bank.path());
     }
+    if (scoreSheet.size() != runs || firstMissed.size() != runs)
+        qFatal("a run left out a figure");
 
     const double open = BenchSupport::median(keyedOpen);
     const double sheet = BenchSupport::median(scoreSheet);
