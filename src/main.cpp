@@ -6,6 +6,7 @@
 #include "app/Zoom.h"
 #include "ProgramScreens.h"
 #include "bank/BankConnection.h"
+#include "bank/BankKey.h"
 #include "bank/BankSettings.h"
 
 #include <QApplication>
@@ -35,5 +36,6 @@ int main(int argc, char *argv[])
     }
     // Every screen and its views are gone: the bank can leave its write-ahead log.
     BankConnection::closeShared();
+    BankKey::forget(); // no derivation started ahead outlives the run
     return code;
 }

@@ -20,6 +20,7 @@ private slots:
     void openFailures();
     void wrongPasswordIsNamedAndNotShown();
     void keyDerivedOnceUnlocksEveryConnection();
+    void keyDerivedAheadIsTheSameKey();
     void defaultPathIsTheWorkingDirectory();
     void readOnlyConnectionCannotWrite();
     void cleanEndLeavesTheLog();
@@ -113,6 +114,41 @@ void TestBankConnection::keyDerivedOnceUnlocksEveryConnection()
     QVERIFY(!opened);
     QVERIFY(BankKey::raw(fixture.path(), QStringLiteral("not-the-key")).isEmpty());
     QVERIFY(BankKey::raw(fixture.path(), QStringLiteral("fixture-key")).startsWith("x'"));
+    QVERIFY2(BankConnection::open(BankConnection::Access::ReadOnly, &error, fixture.path()), qPrintable(error));
+}
+
+// The Exam menu starts deriving the key while the candidate types a name; the splash's open
+// then takes it, finished or not.
+void TestBankConnection::keyDerivedAheadIsTheSameKey()
+{
+    FixtureBank fixture(3);
+    QVERIFY2(fixture.isValid(), qPrintable(fixture.error()));
+    BankKey::forget();
+    const QByteArray derivedNow = BankKey::raw(fixture.path(), QStringLiteral("fixture-key"));
+    QVERIFY(derivedNow.startsWith("x'"));
+
+    BankKey::forget();
+    BankConnection::prepareKey(fixture.path());
+    QCOMPARE(BankKey::raw(fixture.path(), QStringLiteral("fixture-key")), derivedNow); // waits if still running
+    QString error;
+    QVERIFY2(BankConnection::open(BankConnection::Access::ReadWrite, &error, fixture.path()), qPrintable(error));
+
+    // A key started ahead under a password that does not fit fails the open plainly, as before.
+    BankKey::forget();
+    qputenv("QUORVANE_BANK_PASSWORD", "not-the-key");
+    BankConnection::prepareKey(fixture.path());
+    const bool opened = BankConnection::open(BankConnection::Access::ReadOnly, &error, fixture.path()) != nullptr;
+    qputenv("QUORVANE_BANK_PASSWORD", "fixture-key");
+    QVERIFY(!opened);
+    QVERIFY2(error.contains(QStringLiteral("password")), qPrintable(error));
+
+    // Nothing to derive for a missing bank, whose open then says it is missing; a derivation
+    // still running when the keys are dropped is waited for.
+    BankConnection::prepareKey(fixture.folder() + QStringLiteral("/missing.mdb"));
+    QVERIFY(!BankConnection::open(BankConnection::Access::ReadOnly, &error, fixture.folder() + QStringLiteral("/missing.mdb")));
+    QVERIFY2(error.contains(QStringLiteral("not found")), qPrintable(error));
+    BankConnection::prepareKey(fixture.path());
+    BankKey::forget();
     QVERIFY2(BankConnection::open(BankConnection::Access::ReadOnly, &error, fixture.path()), qPrintable(error));
 }
 

@@ -6,6 +6,7 @@
 #include "ScreenRegistry.h"
 #include "UserPrompts.h"
 
+#include "bank/BankConnection.h"
 #include "bank/ExamCatalogue.h"
 
 #include <QMainWindow>
@@ -60,6 +61,8 @@ void MainScreen::addItem(QMenu *menu, const char *name, const QString &caption, 
 void MainScreen::startExam(int exam)
 {
     values().ExamSelector = exam;
+    // The splash opens the bank next: its key is derived while the candidate types a name.
+    BankConnection::prepareKey();
     const std::optional<QString> name =
         prompts().askText(window(), tr("Type_Name"), tr("Please Type your Name"), tr("Name1"));
     values().CandidateName = name.value_or(QString());

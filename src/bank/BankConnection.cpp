@@ -180,6 +180,13 @@ QString BankConnection::describe(const QString &problem, int code) const
     return describe(m_path, problem, code);
 }
 
+void BankConnection::prepareKey(const QString &path)
+{
+    QString ignored;
+    if (const std::optional<QString> password = BankSettings::password(&ignored))
+        BankKey::prepare(path.isEmpty() ? QString::fromLatin1(FileName) : path, *password);
+}
+
 std::unique_ptr<BankConnection> BankConnection::open(Access access, QString *error, const QString &path)
 {
     const QString file = path.isEmpty() ? QString::fromLatin1(FileName) : path;

@@ -30,6 +30,9 @@ public:
     // key is derived once per run and not on every screen.
     static std::shared_ptr<BankConnection> shared(Access access, QString *error,
                                                   const QString &path = QString());
+    // Starts deriving the bank's key ahead, so that the open that comes next finds it ready.
+    // Nothing where the bank or its password cannot be read: that open then says why.
+    static void prepareKey(const QString &path = QString());
     // Ends the run's shared connections once no view holds them; a bank that took ticks goes back
     // to its rollback journal when nothing else has it open.
     static void closeShared();

@@ -6,7 +6,12 @@
 #include <QCryptographicHash>
 #include <QHash>
 
+#include <openssl/crypto.h>
 #include <openssl/evp.h>
+
+#include <future>
+#include <mutex>
+#include <system_error>
 
 namespace {
 
@@ -41,11 +46,28 @@ Derivation cipherDerivation()
     return derivation;
 }
 
-// By password and salt; an empty value means the password must be used.
-QHash<QByteArray, QByteArray> &derivedKeys()
+// A key by password and salt, derived or being derived; an empty key means the password must be
+// used. A derivation started ahead runs on a thread of its own and touches nothing here.
+struct Keys {
+    // The cipher library cleans up at exit. Initialised first, it is cleaned up after the keys,
+    // whose end waits for a derivation still running.
+    Keys() { OPENSSL_init_crypto(0, nullptr); }
+
+    std::mutex lock;
+    QHash<QByteArray, std::shared_future<QByteArray>> byId;
+};
+
+Keys &derivedKeys()
 {
-    static QHash<QByteArray, QByteArray> keys;
+    static Keys keys;
     return keys;
+}
+
+QByteArray salt(const QString &path)
+{
+    // The cipher keeps the salt in the file's first bytes.
+    static_assert(BankFile::HeaderBytes >= SaltBytes);
+    return BankFile::header(path).left(SaltBytes);
 }
 
 QByteArray cacheKey(const QString &password, const QByteArray &salt)
@@ -53,25 +75,8 @@ QByteArray cacheKey(const QString &password, const QByteArray &salt)
     return QCryptographicHash::hash(password.toUtf8() + '\0' + salt, QCryptographicHash::Sha256);
 }
 
-} // namespace
-
-QByteArray BankKey::salt(const QString &path)
+QByteArray derive(const QString &password, const QByteArray &fileSalt, Derivation derivation)
 {
-    // The cipher keeps the salt in the file's first bytes.
-    static_assert(BankFile::HeaderBytes >= SaltBytes);
-    return BankFile::header(path).left(SaltBytes);
-}
-
-QByteArray BankKey::raw(const QString &path, const QString &password)
-{
-    const QByteArray fileSalt = salt(path);
-    const Derivation derivation = cipherDerivation();
-    if (fileSalt.isEmpty() || !derivation.digest)
-        return {};
-    const QByteArray id = cacheKey(password, fileSalt);
-    auto &keys = derivedKeys();
-    if (const auto it = keys.constFind(id); it != keys.constEnd())
-        return *it;
     const QByteArray secret = password.toUtf8();
     QByteArray key(KeyBytes, '\0');
     if (PKCS5_PBKDF2_HMAC(secret.constData(), int(secret.size()), reinterpret_cast<const unsigned char *>(fileSalt.constData()),
@@ -79,19 +84,66 @@ QByteArray BankKey::raw(const QString &path, const QString &password)
                           reinterpret_cast<unsigned char *>(key.data()))
         != 1)
         return {};
-    const QByteArray rawKey = "x'" + key.toHex() + "'";
-    keys.insert(id, rawKey);
-    return rawKey;
+    return "x'" + key.toHex() + "'";
+}
+
+// The key for this password and file, derived now by whoever first waits for it, or ahead on a
+// thread of its own; empty where it cannot be derived.
+std::shared_future<QByteArray> keyFor(const QString &path, const QString &password, std::launch when)
+{
+    const QByteArray fileSalt = salt(path);
+    const Derivation derivation = cipherDerivation();
+    if (fileSalt.isEmpty() || !derivation.digest) {
+        std::promise<QByteArray> none;
+        none.set_value({});
+        return none.get_future().share();
+    }
+    Keys &keys = derivedKeys();
+    const std::lock_guard<std::mutex> held(keys.lock);
+    const QByteArray id = cacheKey(password, fileSalt);
+    if (const auto it = keys.byId.constFind(id); it != keys.byId.constEnd())
+        return *it;
+    std::shared_future<QByteArray> key;
+    try {
+        key = std::async(when, derive, password, fileSalt, derivation).share();
+    } catch (const std::system_error &) {
+        key = std::async(std::launch::deferred, derive, password, fileSalt, derivation).share(); // no thread to spare
+    }
+    keys.byId.insert(id, key);
+    return key;
+}
+
+} // namespace
+
+QByteArray BankKey::raw(const QString &path, const QString &password)
+{
+    return keyFor(path, password, std::launch::deferred).get();
+}
+
+void BankKey::prepare(const QString &path, const QString &password)
+{
+    keyFor(path, password, std::launch::async);
 }
 
 void BankKey::refuse(const QString &path, const QString &password)
 {
     const QByteArray fileSalt = salt(path);
-    if (!fileSalt.isEmpty())
-        derivedKeys().insert(cacheKey(password, fileSalt), QByteArray());
+    if (fileSalt.isEmpty())
+        return;
+    std::promise<QByteArray> none;
+    none.set_value({});
+    Keys &keys = derivedKeys();
+    const std::lock_guard<std::mutex> held(keys.lock);
+    keys.byId.insert(cacheKey(password, fileSalt), none.get_future().share());
 }
 
 void BankKey::forget()
 {
-    derivedKeys().clear();
+    QHash<QByteArray, std::shared_future<QByteArray>> dropped;
+    {
+        Keys &keys = derivedKeys();
+        const std::lock_guard<std::mutex> held(keys.lock);
+        dropped.swap(keys.byId);
+    }
+    // Leaving here waits for a derivation still running.
 }
