@@ -142,9 +142,26 @@ int runOnce(int questions)
     ScriptedPrompts prompts;
     Run run(prompts);
     QTextStream out(stdout);
-    // The launch sequence as the candidate goes through it: the splash stays loaded behind the dialog.
-    run.m_shell.values().ExamSelector = 1;
-    run.m_shell.screens().show(ScreenNames::Splash);
+    // The launch sequence as the candidate goes through it: the Exam menu's first exam, the name
+    // prompt, the splash, which opens the bank first, then the instructions; the splash stays
+    // loaded behind the dialog. The candidate takes half a second to type a name (the program
+    // derives the bank's key meanwhile); the splash is timed from the prompt's OK.
+    auto *exam1 = run.window(ScreenNames::MainWindow)->findChild<QAction *>(QStringLiteral("mnuExamsub1"));
+    if (!exam1)
+        qFatal("no menu entry for the first exam");
+    QElapsedTimer sinceOk;
+    prompts.whileOpen = [&sinceOk] {
+        QElapsedTimer typing;
+        typing.start();
+        while (typing.elapsed() < 500)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        sinceOk.start();
+    };
+    exam1->trigger();
+    prompts.whileOpen = nullptr;
+    if (!sinceOk.isValid() || !waitPainted(run.window(ScreenNames::Splash)))
+        qFatal("the name prompt did not lead to the splash");
+    out << "splash " << elapsedMs(sinceOk) << '\n';
     run.clickUntilPainted(ScreenNames::Splash, "Command1", ScreenNames::Instructions);
     out << "start " << run.clickUntilPainted(ScreenNames::Instructions, "OKButton", ScreenNames::ExamScreen1) << '\n';
 
@@ -246,6 +263,7 @@ int main(int argc, char *argv[])
         out << "\n== " << questions << " questions per exam, " << runs << " runs, each a fresh process (ms, medians) ==" << Qt::endl;
         report(QStringLiteral("keyed open + one select (floor)"), openSelect, QStringLiteral("ms"));
         report(QStringLiteral("one UPDATE in WAL mode (floor), median"), median(update), QStringLiteral("ms"));
+        report(QStringLiteral("name prompt OK -> splash painted (first open of the bank)"), m("splash"), QStringLiteral("ms"), openSelect);
         report(QStringLiteral("OK -> question 1 painted"), m("start"), QStringLiteral("ms"), openSelect);
         report(QStringLiteral("Next Question with a tick, median"), m("next"), QStringLiteral("ms"), median(update));
         report(QStringLiteral("Next Question with a tick, 99th percentile"), percentile(f.value(QStringLiteral("next")), 0.99),
@@ -262,6 +280,8 @@ int main(int argc, char *argv[])
         figureOnly(size + QStringLiteral("one WAL update (floor), 99th percentile"), percentile(update, 0.99), QStringLiteral("ms"));
         if (questions == 58) {
             shipped = f;
+            ratioGoal(size + QStringLiteral("name prompt OK -> splash, first exam of a run"), m("splash"),
+                      QStringLiteral("ms"), openSelect, 1.2);
             ratioGoal(size + QStringLiteral("OK -> question 1, first exam of a run"), m("start"), QStringLiteral("ms"), openSelect, 1.2);
             ratioGoal(size + QStringLiteral("Show Answer Now! (last question)"), m("answer"), QStringLiteral("ms"), openSelect, 0.5);
             ratioGoal(size + QStringLiteral("End Exam -> score sheet"), m("score"), QStringLiteral("ms"), openSelect, 0.5);
