@@ -11,6 +11,21 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QImageReader>
+#include <QPixmap>
+
+namespace {
+
+// Read by the built-in PNG decoder alone: an icon made from a file name first asks the picture
+// plugins whether they know its format, which costs about a millisecond before the first window.
+QIcon windowIcon()
+{
+    QImageReader reader(QStringLiteral(":/icons/quorvane-48.png"), "png");
+    reader.setAutoDetectImageFormat(false);
+    return QIcon(QPixmap::fromImage(reader.read()));
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -18,7 +33,7 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(AppVersion::title());
     QApplication::setApplicationVersion(AppVersion::line().mid(8));
     // The window manager's icon for every window, and the desktop entry the windows belong to.
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/quorvane-48.png")));
+    QApplication::setWindowIcon(windowIcon());
     QApplication::setDesktopFileName(QStringLiteral(QUORVANE_APP_ID));
     QApplication::setQuitOnLastWindowClosed(false); // the screens decide when the run ends
     Look::installFontSubstitutes();
