@@ -180,16 +180,21 @@ QString BankConnection::describe(const QString &problem, int code) const
     return describe(m_path, problem, code);
 }
 
+QString BankConnection::fileOf(const QString &path)
+{
+    return path.isEmpty() ? QString::fromLatin1(FileName) : path;
+}
+
 void BankConnection::prepareKey(const QString &path)
 {
     QString ignored;
     if (const std::optional<QString> password = BankSettings::password(&ignored))
-        BankKey::prepare(path.isEmpty() ? QString::fromLatin1(FileName) : path, *password);
+        BankKey::prepare(fileOf(path), *password);
 }
 
 std::unique_ptr<BankConnection> BankConnection::open(Access access, QString *error, const QString &path)
 {
-    const QString file = path.isEmpty() ? QString::fromLatin1(FileName) : path;
+    const QString file = fileOf(path);
     if (forgetStaleConnections(file)) {
         setError(error, movedAway(file));
         return nullptr;
@@ -229,7 +234,7 @@ std::unique_ptr<BankConnection> BankConnection::open(Access access, QString *err
 
 std::shared_ptr<BankConnection> BankConnection::shared(Access access, QString *error, const QString &path)
 {
-    const QString file = path.isEmpty() ? QString::fromLatin1(FileName) : path;
+    const QString file = fileOf(path);
     // Only connections to files still under their names are found; open() refuses a stranded path.
     forgetStaleConnections(file);
     auto &connections = sharedConnections();

@@ -78,6 +78,8 @@ public:
 
 private:
     BankConnection(BankFile::Hold hold, DatabaseHandle db, QString path, Access access);
+    // The path given, or the bank's file name in the working directory for an empty one.
+    static QString fileOf(const QString &path);
     static std::unique_ptr<BankConnection> openKeyed(const QString &path, int flags, Access access,
                                                      QString *error, int *code = nullptr);
 

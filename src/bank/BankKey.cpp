@@ -70,6 +70,14 @@ QByteArray salt(const QString &path)
     return BankFile::header(path).left(SaltBytes);
 }
 
+// A key that is already known to be of no use: the password itself must be used.
+std::shared_future<QByteArray> noKey()
+{
+    std::promise<QByteArray> none;
+    none.set_value({});
+    return none.get_future().share();
+}
+
 QByteArray cacheKey(const QString &password, const QByteArray &salt)
 {
     return QCryptographicHash::hash(password.toUtf8() + '\0' + salt, QCryptographicHash::Sha256);
@@ -93,11 +101,8 @@ std::shared_future<QByteArray> keyFor(const QString &path, const QString &passwo
 {
     const QByteArray fileSalt = salt(path);
     const Derivation derivation = cipherDerivation();
-    if (fileSalt.isEmpty() || !derivation.digest) {
-        std::promise<QByteArray> none;
-        none.set_value({});
-        return none.get_future().share();
-    }
+    if (fileSalt.isEmpty() || !derivation.digest)
+        return noKey();
     Keys &keys = derivedKeys();
     const std::lock_guard<std::mutex> held(keys.lock);
     const QByteArray id = cacheKey(password, fileSalt);
@@ -130,11 +135,9 @@ void BankKey::refuse(const QString &path, const QString &password)
     const QByteArray fileSalt = salt(path);
     if (fileSalt.isEmpty())
         return;
-    std::promise<QByteArray> none;
-    none.set_value({});
     Keys &keys = derivedKeys();
     const std::lock_guard<std::mutex> held(keys.lock);
-    keys.byId.insert(cacheKey(password, fileSalt), none.get_future().share());
+    keys.byId.insert(cacheKey(password, fileSalt), noKey());
 }
 
 void BankKey::forget()
