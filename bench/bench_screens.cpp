@@ -23,6 +23,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
+#include <QKeyEvent>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -209,17 +211,39 @@ int runOnce(int questions)
     return 0;
 }
 
+// The study review as the run's first use of the bank, the candidate's way: File opened with its
+// mnemonic, half a second over the menu, View Exam #1 picked with its own; timed from that key.
+int studyFirstOnce()
+{
+    ScriptedPrompts prompts;
+    Run run(prompts);
+    QWidget *main = run.window(ScreenNames::MainWindow);
+    auto *file = main->findChild<QMenu *>(QStringLiteral("mnuFile"));
+    if (!file)
+        qFatal("no File menu");
+    file->popup(main->mapToGlobal(QPoint(0, 0)));
+    QElapsedTimer reading;
+    reading.start();
+    while (reading.elapsed() < 500)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QTextStream(stdout) << "studyfirst " << run.untilPainted([file] {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_V, Qt::NoModifier, QStringLiteral("v"));
+        QCoreApplication::sendEvent(file, &press);
+    }, ScreenNames::StudyReview1) << '\n';
+    return 0;
+}
+
 using Figures = QHash<QString, QVector<double>>;
 
 // The runs, each a program of its own over the same bank.
-Figures candidateRuns(const QString &program, const FixtureBank &bank, int questions, int runs)
+Figures candidateRuns(const QString &program, const FixtureBank &bank, int questions, int runs, const QString &mode = QStringLiteral("--run"))
 {
     Figures figures;
     for (int r = 0; r < runs; ++r) {
         QProcess child;
         child.setWorkingDirectory(bank.folder());
         child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        child.start(program, {QStringLiteral("--run"), QString::number(questions)});
+        child.start(program, {mode, QString::number(questions)});
         if (!child.waitForFinished(600000) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
             qFatal("a run over %d questions failed", questions);
         for (const QByteArray &line : child.readAllStandardOutput().split('\n')) {
@@ -241,6 +265,8 @@ int main(int argc, char *argv[])
     QStringList args = app.arguments().mid(1);
     if (args.value(0) == QLatin1String("--run"))
         return runOnce(args.value(1).toInt());
+    if (args.value(0) == QLatin1String("--study-first"))
+        return studyFirstOnce();
     const int runs = args.isEmpty() ? 5 : args.takeFirst().toInt();
     QList<int> sizes;
     for (const QString &a : args)
@@ -280,6 +306,11 @@ int main(int argc, char *argv[])
         figureOnly(size + QStringLiteral("one WAL update (floor), 99th percentile"), percentile(update, 0.99), QStringLiteral("ms"));
         if (questions == 58) {
             shipped = f;
+            const Figures first = candidateRuns(app.applicationFilePath(), bank, questions, runs, QStringLiteral("--study-first"));
+            const double studyFirst = median(first.value(QStringLiteral("studyfirst")));
+            report(QStringLiteral("File > View Exam #1 -> study review painted (first open of the bank)"), studyFirst,
+                   QStringLiteral("ms"), openSelect);
+            figureOnly(size + QStringLiteral("study review as the first use of the bank"), studyFirst, QStringLiteral("ms"), openSelect);
             ratioGoal(size + QStringLiteral("name prompt OK -> splash, first exam of a run"), m("splash"),
                       QStringLiteral("ms"), openSelect, 1.2);
             ratioGoal(size + QStringLiteral("OK -> question 1, first exam of a run"), m("start"), QStringLiteral("ms"), openSelect, 1.2);

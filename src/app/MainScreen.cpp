@@ -48,6 +48,11 @@ QWidget *MainScreen::buildWindow()
     addItem(help, "mnuhelpsubmnureadme", tr("&Read Me"), showHelp(ScreenNames::HelpReadMe));
     addItem(help, "mnuhelpsubmnuorder", tr("&Ordering"), showHelp(ScreenNames::HelpOrdering));
     addItem(help, "mnuHelpsubCertification", tr("&About "), showHelp(ScreenNames::About));
+
+    // Both menus lead to screens that open the bank: its key is derived while the candidate
+    // reads the menu.
+    for (QMenu *menu : {file, exam})
+        connect(menu, &QMenu::aboutToShow, this, [] { BankConnection::prepareKey(); });
     return window;
 }
 

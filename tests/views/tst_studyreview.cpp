@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QtTest>
@@ -41,9 +42,16 @@ private:
 
 StudyReview *TestStudyReview::open(ShellFixture &f, int exam)
 {
+    // The candidate's way: the File menu opened (the bank's key is started on it), then the
+    // item picked by its underlined letter.
     f.screens().show(ScreenNames::MainWindow);
-    const QString item = QStringLiteral("menuFileSubExam%1").arg(exam);
-    f.window(ScreenNames::MainWindow)->findChild<QAction *>(item)->trigger();
+    QWidget *main = f.window(ScreenNames::MainWindow);
+    auto *file = main->findChild<QMenu *>(QStringLiteral("mnuFile"));
+    file->popup(main->mapToGlobal(QPoint(0, 0)));
+    const QString caption = main->findChild<QAction *>(QStringLiteral("menuFileSubExam%1").arg(exam))->text();
+    QTest::keyClick(file, caption.at(caption.indexOf(u'&') + 1).toLower().toLatin1());
+    if (file->isVisible())
+        QTest::keyClick(file, Qt::Key_Return); // Exit shares exam 3's letter: it only moves there
     return f.screens().find<StudyReview>(ExamScreenNames::of(exam).studyReview);
 }
 
