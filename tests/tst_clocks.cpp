@@ -23,7 +23,7 @@ private slots:
     void pauseAndRestart();
     void pauseThenEndExamKeepsRestart();
     void timeRunsOutWhileHidden();
-    void timeOutWithAnUnsavedTickKeepsTheLabelTrue();
+    void timeOutWithAnUnsavedTickStillEnds();
     void secondExamCountsOnItsOwn();
     void countUpPastTheOldLimit();
 
@@ -168,7 +168,7 @@ void TestClocks::timeRunsOutWhileHidden()
     QCOMPARE(clockOf(f, ScreenNames::ExamScreen1), QStringLiteral("00:00:00"));
 }
 
-void TestClocks::timeOutWithAnUnsavedTickKeepsTheLabelTrue()
+void TestClocks::timeOutWithAnUnsavedTickStillEnds()
 {
     ShellFixture f(3);
     ExamScreen *exam = start(f, 2);
@@ -179,19 +179,15 @@ void TestClocks::timeOutWithAnUnsavedTickKeepsTheLabelTrue()
     QVERIFY(other && other->execute(QStringLiteral("DELETE FROM IIS_Exam2 WHERE ID = 101"), &error));
     f.control<QCheckBox>(s, QStringLiteral("Check1"))->click();
     ticks(exam, 5400);
-    QVERIFY2(f.prompts().asked.last().text.contains(QStringLiteral("was not saved")), qPrintable(f.prompts().asked.last().text));
-    QVERIFY(f.isVisible(s));
-    QVERIFY(!exam->clock()->isRunning());
-    auto *pause = f.control<QLabel>(s, QStringLiteral("LblPause"));
-    QCOMPARE(pause->text(), QStringLiteral("Restart Timer"));
-
-    // The label's first click restarts the clock, whose next tick tries to end the exam again.
-    QTest::mouseClick(pause, Qt::LeftButton);
-    QVERIFY(exam->clock()->isRunning());
-    QCOMPARE(pause->text(), QStringLiteral("Pause Timer"));
-    f.control<QCheckBox>(s, QStringLiteral("Check1"))->click(); // untick: nothing left to store
-    ticks(exam, 1);
+    // Told once; the exam ends as time-out ends it, and no later tick asks again.
+    QCOMPARE(f.prompts().asked.size(), 1);
+    QVERIFY2(f.prompts().asked.first().text.contains(QStringLiteral("could not be saved")),
+             qPrintable(f.prompts().asked.first().text));
     QVERIFY(f.isVisible(ScreenNames::ScoreSheet));
+    QVERIFY(!f.isVisible(s));
+    QVERIFY(!exam->clock()->isRunning());
+    ticks(exam, 3);
+    QCOMPARE(f.prompts().asked.size(), 1);
 }
 
 void TestClocks::secondExamCountsOnItsOwn()

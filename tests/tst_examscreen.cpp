@@ -207,16 +207,20 @@ void TestExamScreen::closeBoxKeepsTheTicks()
 
 void TestExamScreen::unsavedTickIsReportedAndKept_data()
 {
+    // A move stays on the question so the candidate can try again; End Exam and the close box
+    // say once that the answer is lost and go ahead, so a bank gone for good traps nobody.
     QTest::addColumn<QString>("action");
-    QTest::newRow("next") << "cmdNextQ";
-    QTest::newRow("previous") << "cmdPrevQ";
-    QTest::newRow("end exam") << "cmdEndExam";
-    QTest::newRow("close box") << "close";
+    QTest::addColumn<bool>("goesAhead");
+    QTest::newRow("next") << "cmdNextQ" << false;
+    QTest::newRow("previous") << "cmdPrevQ" << false;
+    QTest::newRow("end exam") << "cmdEndExam" << true;
+    QTest::newRow("close box") << "close" << true;
 }
 
 void TestExamScreen::unsavedTickIsReportedAndKept()
 {
     QFETCH(QString, action);
+    QFETCH(bool, goesAhead);
     ShellFixture f(5);
     start(f, 1);
     const ScreenName s = ScreenNames::ExamScreen1;
@@ -234,6 +238,13 @@ void TestExamScreen::unsavedTickIsReportedAndKept()
         click(f, s, action.toLatin1().constData());
 
     QCOMPARE(f.prompts().asked.size(), 1);
+    if (goesAhead) {
+        QVERIFY2(f.prompts().asked.first().text.contains(QStringLiteral("question 3 could not be saved")),
+                 qPrintable(f.prompts().asked.first().text));
+        QVERIFY(!f.isVisible(s));
+        QCOMPARE(f.isVisible(ScreenNames::ScoreSheet), action == u"cmdEndExam");
+        return;
+    }
     QVERIFY2(f.prompts().asked.first().text.contains(QStringLiteral("question 3 was not saved")),
              qPrintable(f.prompts().asked.first().text));
     QVERIFY(f.isVisible(s));

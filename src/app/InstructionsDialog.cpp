@@ -1,5 +1,7 @@
 #include "InstructionsDialog.h"
 
+#include "ExamAttempts.h"
+
 #include "Look.h"
 #include "ProgramValues.h"
 #include "Screen.h"
@@ -49,6 +51,14 @@ void InstructionsDialog::ok()
     if (!exam || exam->exam != values().ExamSelector)
         return;
     const ScreenName examScreen = ExamScreenNames::of(exam->exam).examScreen;
+    // An ended exam chosen again from the menu starts again: a new attempt with the name just
+    // typed and a full countdown. A running one comes to the front as it was; without the menu,
+    // an ended one leads to its score sheet.
+    const bool chosen = attempts().takeMenuChoice(exam->exam);
+    if (const ExamAttempt *latest = attempts().latest(exam->exam); chosen && latest && latest->hasEnded()) {
+        attempts().begin(exam->exam, values().CandidateName);
+        screens().unload(examScreen);
+    }
     screens().show(examScreen);
     if (Screen *started = screens().find(examScreen); !started || !started->isVisible())
         return; // the exam could not start and has said why; the candidate stays where they were

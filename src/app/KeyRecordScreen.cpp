@@ -119,8 +119,6 @@ void KeyRecordScreen::showNote(const QString &note)
 
 void KeyRecordScreen::showExhibit()
 {
-    if (!m_panel->takeExhibit())
-        return;
-    screens().show(m_setup.viewer);
-    screens().hide(name());
+    if (m_panel->takeExhibit())
+        openExhibit(m_setup.viewer, values().ExhibitPath);
 }

@@ -1,5 +1,7 @@
 #include "MainScreen.h"
 
+#include "ExamAttempts.h"
+
 #include "AppVersion.h"
 #include "Look.h"
 #include "ProgramValues.h"
@@ -66,6 +68,7 @@ void MainScreen::addItem(QMenu *menu, const char *name, const QString &caption, 
 void MainScreen::startExam(int exam)
 {
     values().ExamSelector = exam;
+    attempts().chooseFromMenu(exam);
     // The splash opens the bank next: its key is derived while the candidate types a name.
     BankConnection::prepareKey();
     const std::optional<QString> name =

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "scoring/ExamRules.h"
+
 #include <QString>
 
 // The values the screens pass to one another for the whole run. Each starts empty: 0 or the
@@ -13,12 +15,9 @@ struct ProgramValues final
     int AnswerViewPosition = 0;    // where the answer view opens; kept equal to QuestionCounter
     QString ExhibitPath;           // the diagram1 text last read; null where the field held none
     QString CandidateName;
-    // The exam whose End Exam (or time-out) last brought up the score sheet: the sheet scores,
-    // reviews and clears that exam, whatever the menus have chosen since.
-    int EndedExam = 0;
 
     // Fixed numbers: each has a setter that runs before any use, so they may start set.
-    int ExamMinutes = 90;
-    int TotalQuestions = 58;
-    int PassScore = 700;
+    int ExamMinutes = ExamRules::ExamMinutes;
+    int TotalQuestions = ExamRules::QuestionsPerExam;
+    int PassScore = ExamRules::PassMark;
 };

@@ -1,5 +1,8 @@
 #include "Screen.h"
 
+#include "ExhibitLinks.h"
+#include "ScreenRegistry.h"
+
 Screen::Screen(ScreenName name, ScreenContext &context)
     : m_name(name), m_context(context)
 {
@@ -9,4 +12,11 @@ Screen::Screen(ScreenName name, ScreenContext &context)
 Screen::~Screen()
 {
     delete m_window.data();
+}
+
+void Screen::openExhibit(ScreenName viewer, const QString &path)
+{
+    exhibits().open(viewer, m_name, path);
+    screens().show(viewer);
+    screens().hide(m_name);
 }

@@ -40,10 +40,12 @@ protected:
     virtual void load() {}
     // Runs each time the screen becomes the program's active window.
     virtual void activate() {}
+    // Runs at every Show, once the screen is loaded and before it is brought forward.
+    virtual void showing() {}
     // The close box was pressed; false keeps the window (it would lose the candidate's work).
     virtual bool closeRequested() { return true; }
-    // The desktop ends the run (logout, shutdown) while the screen is on show: keep what the
-    // close box would keep, without asking or telling the candidate anything.
+    // The desktop ends the run (logout, shutdown) while the screen is loaded, shown or hidden:
+    // keep what the close box would keep, without asking or telling the candidate anything.
     virtual void closingWithTheRun() {}
     // A screen whose part in the run is over names the screen that Show brings forward in its
     // place; none while it can be shown itself.
@@ -58,6 +60,13 @@ protected:
     ProgramValues &values() { return m_context.values; }
     ScreenRegistry &screens() { return m_context.screens; }
     UserPrompts &prompts() { return m_context.prompts; }
+    ExamAttempts &attempts() const { return m_context.attempts; }
+    ExhibitLinks &exhibits() { return m_context.exhibits; }
+    ScreenContext &context() { return m_context; }
+
+    // Opens `viewer` on the exhibit `path` of this screen's question and hides this screen; the
+    // viewer's Return comes back here.
+    void openExhibit(ScreenName viewer, const QString &path);
 
 private:
     friend class ScreenRegistry;

@@ -6,12 +6,14 @@
 
 #include "app/ProgramValues.h"
 
+#include "scoring/ExamRules.h"
+
 #include <QLabel>
 #include <QTimer>
 
 void SetExamMinutes(ProgramValues &values)
 {
-    values.ExamMinutes = 90;
+    values.ExamMinutes = ExamRules::ExamMinutes;
 }
 
 ScreenClock::ScreenClock(Direction direction, QLabel *label, ProgramValues &values, QWidget *window)
@@ -46,20 +48,35 @@ void ScreenClock::announceTimeLeft(qint64 seconds)
     Announcer::say(m_label, seconds == 60 ? tr("1 minute left.") : tr("%1 minutes left.").arg(seconds / 60));
 }
 
+void ScreenClock::resumeFrom(qint64 elapsed)
+{
+    m_elapsed = elapsed;
+    if (elapsed > 0)
+        showTime();
+}
+
+qint64 ScreenClock::limit()
+{
+    SetExamMinutes(m_values);
+    return qint64(m_values.ExamMinutes) * 60;
+}
+
+void ScreenClock::showTime()
+{
+    if (m_direction == Direction::CountUp)
+        m_label->setText(ClockText(m_elapsed));
+    else // a countdown restarted after its end stays at zero rather than showing negative time
+        m_label->setText(ClockText(qMax<qint64>(0, limit() - m_elapsed)));
+}
+
 void ScreenClock::tick()
 {
-    if (m_direction == Direction::CountUp) {
-        ++m_elapsed;
-        m_label->setText(ClockText(m_elapsed));
-        return;
-    }
-    SetExamMinutes(m_values);
-    const qint64 limit = qint64(m_values.ExamMinutes) * 60;
     ++m_elapsed;
-    // A countdown restarted after its end stays at zero rather than showing negative time.
-    const qint64 left = limit - m_elapsed;
-    m_label->setText(ClockText(qMax<qint64>(0, left)));
-    announceTimeLeft(left);
-    if (m_elapsed >= limit)
+    showTime();
+    if (m_direction == Direction::CountUp)
+        return;
+    const qint64 end = limit();
+    announceTimeLeft(end - m_elapsed);
+    if (m_elapsed >= end)
         emit timeUp();
 }

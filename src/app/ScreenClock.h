@@ -30,6 +30,8 @@ public:
     bool isRunning() const;
     QTimer *timer() const { return m_timer; }
 
+    // Goes on from `elapsed` ticks (a countdown whose window was closed and opened again).
+    void resumeFrom(qint64 elapsed);
     // The timer's handler; tests deliver ticks through it.
     void tick();
     qint64 elapsedSeconds() const { return m_elapsed; }
@@ -41,6 +43,8 @@ signals:
     void timeUp();
 
 private:
+    qint64 limit();
+    void showTime();
     void announceTimeLeft(qint64 seconds);
 
     Direction m_direction;

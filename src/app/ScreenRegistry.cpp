@@ -105,6 +105,7 @@ void ScreenRegistry::show(ScreenName name)
             return;
         }
     }
+    screen->showing();
     QWidget *window = screen->window();
     // A window that is already active gets no new activation from the window system.
     m_awaited = window->isActiveWindow() ? nullptr : screen;
@@ -178,8 +179,9 @@ void ScreenRegistry::endFromOutside()
 {
     if (m_ended)
         return;
+    // Hidden screens too: an exam behind the answer view still holds its last ticks.
     for (Screen *screen : std::as_const(m_screens)) {
-        if (screen->isVisible())
+        if (screen->isLoaded())
             screen->closingWithTheRun();
     }
     end();

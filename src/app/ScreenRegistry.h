@@ -50,7 +50,7 @@ public:
     void unload(ScreenName name);
     void end();
     // The desktop ends the run (logout, shutdown, a termination request): as when the candidate
-    // closes the last window, but every screen on show goes as its close box would take it, and
+    // closes the last window, but every loaded screen goes as its close box would take it, and
     // none asks, tells or leads anywhere first.
     void endFromOutside();
 

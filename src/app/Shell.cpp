@@ -19,7 +19,7 @@ void showWaiting(bool waiting)
 } // namespace
 
 Shell::Shell(UserPrompts &prompts)
-    : m_context{m_values, m_screens, prompts}
+    : m_context{m_values, m_screens, prompts, m_attempts, m_exhibits}
 {
     m_screens.setContext(&m_context);
     LockWait::setObserver(&showWaiting);

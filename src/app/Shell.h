@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ExamAttempts.h"
+#include "ExhibitLinks.h"
 #include "ProgramValues.h"
 #include "ScreenContext.h"
 #include "ScreenRegistry.h"
@@ -22,9 +24,13 @@ public:
     ScreenContext &context() { return m_context; }
     ScreenRegistry &screens() { return m_screens; }
     ProgramValues &values() { return m_values; }
+    ExamAttempts &attempts() { return m_attempts; }
+    ExhibitLinks &exhibits() { return m_exhibits; }
 
 private:
     ProgramValues m_values;
+    ExamAttempts m_attempts;
+    ExhibitLinks m_exhibits;
     ScreenRegistry m_screens;
     ScreenContext m_context;
 };

@@ -5,6 +5,8 @@
 
 #include <QCoreApplication>
 #include <QKeySequence>
+#include "settings/ProgramSettings.h"
+
 #include <QSettings>
 #include <QShortcut>
 #include <QStandardPaths>
@@ -25,7 +27,7 @@ Zoom::Zoom(ScreenRegistry &screens, const QString &shippedFile, const QString &r
     if (!rememberedFile.isEmpty())
         value = QSettings(rememberedFile, QSettings::IniFormat).value(QLatin1String(ZoomKey));
     if (!value.isValid())
-        value = QSettings(shippedFile, QSettings::IniFormat).value(QLatin1String(ZoomKey));
+        value = ProgramSettings(shippedFile).zoom();
     m_percent = sanitized(value);
     connect(&screens, &ScreenRegistry::windowBuilt, this, &Zoom::adopt);
 }

@@ -343,6 +343,12 @@ bool RecordView::writePending(QString *error)
     return true;
 }
 
+void RecordView::discardPending()
+{
+    if (hasPendingMarks())
+        showCurrent();
+}
+
 bool RecordView::checkMarks(const QStringList &fields, QString *error)
 {
     if (!m_cursor)

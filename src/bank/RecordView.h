@@ -90,6 +90,8 @@ public:
     bool hasPendingMarks() const;
     // Stores the changed marks of the current record without moving.
     bool writePending(QString *error = nullptr);
+    // Gives up marks that could not be stored: the controls show the stored record again.
+    void discardPending();
 
     // Checks that every row of the view's table holds Yes or No in each of these mark fields.
     bool checkMarks(const QStringList &fields, QString *error = nullptr);

@@ -51,11 +51,18 @@ bool AnswerView::walkTo(int place)
     return view->moveFirstThenNext(place - 1) && view->hasCurrent();
 }
 
+int AnswerView::openerPlace()
+{
+    // The question on its own exam screen: another exam running meanwhile moves nothing here.
+    const auto *examScreen = screens().find<ExamScreen>(ExamScreenNames::of(exam().exam).examScreen);
+    return examScreen && examScreen->isLoaded() ? examScreen->questionNumber() : values().AnswerViewPosition;
+}
+
 bool AnswerView::positionOnQuestion()
 {
     if (!isLoaded())
         return false;
-    const int place = values().AnswerViewPosition;
+    const int place = openerPlace();
     RecordView *view = recordView();
     // Outside 1..N the walk could only fail; checking first leaves the view where it was.
     if (!view->isOpen() || place < 1 || place > view->recordCount() || !walkTo(place)) {

@@ -4,9 +4,9 @@
 
 class QPushButton;
 
-// Form5, Form6, Form7: the answer key of the question on the exam screen. It finds the question
-// by its place in the key table, from AnswerViewPosition, each time it becomes active; when it
-// cannot, the exam screen comes straight back.
+// Form5, Form6, Form7: the answer key of the question on its exam's screen. It finds the
+// question by its place in the key table, the number that screen shows, each time it becomes
+// active; when it cannot, the exam screen comes straight back.
 class AnswerView final : public KeyRecordScreen
 {
     Q_OBJECT
@@ -14,7 +14,7 @@ class AnswerView final : public KeyRecordScreen
 public:
     AnswerView(const ExamEntry &exam, ScreenContext &context);
 
-    // Stands on key record AnswerViewPosition, always walking from the first record, so running
+    // Stands on the key record of its exam screen's question, always walking from the first record, so running
     // it again gives the same result. False when it fell back to the exam screen.
     bool positionOnQuestion();
     // Brings the exam screen to the front (the score sheet, once the exam has ended); this
@@ -29,5 +29,6 @@ protected:
     QList<QWidget *> addButtons(QWidget *window) override;
 
 private:
+    int openerPlace();
     bool walkTo(int place);
 };

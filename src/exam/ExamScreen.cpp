@@ -3,6 +3,7 @@
 #include "app/AppVersion.h"
 #include "app/Announcer.h"
 #include "app/ClickableLabel.h"
+#include "app/ExamAttempts.h"
 #include "app/ExhibitButton.h"
 #include "app/Look.h"
 #include "app/ProgramValues.h"
@@ -11,8 +12,10 @@
 #include "app/ScreenRegistry.h"
 #include "app/UserPrompts.h"
 
+#include "bank/BankConnection.h"
 #include "bank/BankSchema.h"
 #include "bank/RecordView.h"
+#include "bank/Statements.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -93,7 +96,7 @@ void ExamScreen::buildControls(QWidget *window)
     auto *timeLeft = Look::label(window, "Label1", tr("Time Left:"), Look::twips(7320, 150, 1215, 255), Look::sansSerif(8.25, true));
     timeLeft->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_clock = m_panel->addClock(ScreenClock::Direction::Countdown);
-    connect(m_clock, &ScreenClock::timeUp, this, &ExamScreen::endExam);
+    connect(m_clock, &ScreenClock::timeUp, this, [this] { endExam(AttemptEnding::TimeOut); });
 
     m_panel->addQuestion(QStringLiteral("text2(0)"), Look::twips(120, 600, 10200, look.questionHeight));
     connect(m_panel->addExhibitButton(Look::twips(10440, look.exhibitTop, 1455, 495)), &QPushButton::clicked, this,
@@ -112,7 +115,7 @@ void ExamScreen::buildControls(QWidget *window)
     auto *showAnswer = button(window, "Command1", tr("Show Answer Now!"), Look::twips(6000, below + 360, 2655, 495));
     auto *previous = button(window, "cmdPrevQ", tr("&Previous Question"), Look::twips(600, below + 960, 2535, 495));
     auto *next = button(window, "cmdNextQ", tr("&Next Question"), Look::twips(3265, below + 960, 2535, 495));
-    connect(endExam, &QPushButton::clicked, this, &ExamScreen::endExam);
+    connect(endExam, &QPushButton::clicked, this, [this] { this->endExam(); });
     connect(showAnswer, &QPushButton::clicked, this, &ExamScreen::showAnswer);
     connect(previous, &QPushButton::clicked, this, &ExamScreen::previousQuestion);
     connect(next, &QPushButton::clicked, this, &ExamScreen::nextQuestion);
@@ -136,18 +139,42 @@ void ExamScreen::buildControls(QWidget *window)
 
 void ExamScreen::load()
 {
+    // An attempt goes on where it was; one that ended gives way to a new one of its own.
+    ExamAttempt *attempt = attempts().running(m_exam.exam);
+    if (!attempt)
+        attempt = attempts().begin(m_exam.exam, values().CandidateName);
     // The exam starts only on a bank that can hold the candidate's answers.
     QString error;
-    if (!openBank(&error)) {
+    if ((attempt->clearTicksFirst && !clearEarlierTicks(&error)) || !openBank(&error)) {
         prompts().tell(window(), AppVersion::title(), error, UserPrompts::Icon::Warning);
         refuseToOpen();
         return;
     }
+    attempt->clearTicksFirst = false;
+    attempt->state = ExamAttempt::State::Running;
+    m_attempt = attempt;
+    m_clock->resumeFrom(attempt->elapsedSeconds);
     m_clock->start();
     // A screen loaded afresh stands on its first question, whatever number another exam screen
     // of the run left in the shared value.
     setCounter(place());
     m_panel->applyExhibitRule();
+}
+
+bool ExamScreen::clearEarlierTicks(QString *error)
+{
+    std::unique_ptr<BankConnection> bank = BankConnection::open(BankConnection::Access::ReadWrite, error);
+    if (bank && bank->execute(Statements::ResetMarksStatement(m_exam.exam), error))
+        return true;
+    *error = tr("The answers of your earlier attempt at exam %1 could not be cleared, so this exam cannot start: %2")
+                 .arg(m_exam.exam)
+                 .arg(*error);
+    return false;
+}
+
+bool ExamScreen::hasEnded() const
+{
+    return m_attempt && m_attempt->hasEnded();
 }
 
 bool ExamScreen::openBank(QString *error)
@@ -171,6 +198,9 @@ bool ExamScreen::openBank(QString *error)
 
 void ExamScreen::unloading()
 {
+    // A window closed while its exam runs keeps the time used: it opens again with what is left.
+    if (m_attempt && !m_attempt->hasEnded())
+        m_attempt->elapsedSeconds = m_clock->elapsedSeconds();
     m_view = nullptr;
     m_panel = nullptr;
     m_clock = nullptr;
@@ -184,6 +214,7 @@ int ExamScreen::place() const
 
 void ExamScreen::setCounter(int number)
 {
+    m_number = number;
     values().QuestionCounter = number;
     values().AnswerViewPosition = number;
     m_panel->numberLabel()->setText(QString::number(number));
@@ -205,6 +236,13 @@ void ExamScreen::reportUnsaved()
 {
     report(tr("Your answer to question %1 was not saved.\n\n%2\n\nThe question stays on the screen; "
               "please try again.")
+               .arg(place())
+               .arg(m_view->lastError()));
+}
+
+void ExamScreen::reportLost()
+{
+    report(tr("Your answer to question %1 could not be saved.\n\n%2\n\nThe exam goes on without it.")
                .arg(place())
                .arg(m_view->lastError()));
 }
@@ -235,31 +273,31 @@ void ExamScreen::step(QuestionStep::Direction direction)
     Announcer::say(m_panel->numberLabel(), tr("Question %1").arg(place()));
 }
 
-void ExamScreen::endExam()
+void ExamScreen::endExam(AttemptEnding ending)
 {
     if (m_reporting)
         return;
-    // Moving to the first record stores the ticks of the question on show before scoring. Only
-    // that write matters: when just a read fails, the answers are stored and the exam can end.
+    m_clock->stop();
+    // Moving to the first record stores the ticks of the question on show before scoring. An
+    // answer that cannot be stored (the bank gone) is told once; the exam ends all the same.
     if (m_view->hasCurrent() && !m_view->moveFirst() && m_view->lastFailure() == RecordView::Failure::Write) {
-        if (m_clock->elapsedSeconds() >= qint64(values().ExamMinutes) * 60)
-            setClockRunning(false); // time is up; End Exam again once the answer can be saved
-        reportUnsaved();
-        return;
+        reportLost();
+        m_view->discardPending();
     }
     if (m_view->hasCurrent())
         m_view->moveLast();
-    values().EndedExam = m_exam.exam;
-    m_ended = true;
+    // An attempt is scored once: ended again, it only stores its ticks and shows its sheet.
+    if (!hasEnded()) {
+        m_attempt->elapsedSeconds = m_clock->elapsedSeconds();
+        attempts().end(*m_attempt, ending, m_view->recordCount());
+    }
     screens().show(ScreenNames::ScoreSheet);
     screens().hide(name());
-    m_clock->stop();
 }
 
 void ExamScreen::showAnswer()
 {
-    // The answer view finds the question by the shared number, which another exam screen of
-    // the run may have moved since this one last did.
+    // The Parts' shared number follows the question on show, as the answer view opens.
     if (m_view->hasCurrent())
         setCounter(place());
     screens().hide(name());
@@ -268,10 +306,8 @@ void ExamScreen::showAnswer()
 
 void ExamScreen::showExhibit()
 {
-    if (!m_panel->takeExhibit())
-        return;
-    screens().show(ScreenNames::QuestionExhibit);
-    screens().hide(name());
+    if (m_panel->takeExhibit())
+        openExhibit(ScreenNames::QuestionExhibit, values().ExhibitPath);
 }
 
 void ExamScreen::togglePause()
@@ -287,26 +323,32 @@ void ExamScreen::setClockRunning(bool running)
     else
         m_clock->stop();
     m_pauseLabel->setText(running ? tr("Pause Timer") : tr("Restart Timer"));
+    m_attempt->state = running ? ExamAttempt::State::Running : ExamAttempt::State::Paused;
 }
 
 std::optional<ScreenName> ExamScreen::shownInstead() const
 {
-    return m_ended ? std::optional(ScreenNames::ScoreSheet) : std::nullopt;
+    const ExamAttempt *newest = attempts().latest(m_exam.exam);
+    return newest && newest->hasEnded() ? std::optional(ScreenNames::ScoreSheet) : std::nullopt;
 }
 
 void ExamScreen::closingWithTheRun()
 {
     // The close box keeps the last ticks too. One that cannot be stored now cannot be told
     // either: nothing may hold up the end of the session.
-    const bool stored = m_view->writePending();
-    Q_UNUSED(stored)
+    if (!hasEnded()) {
+        const bool stored = m_view->writePending();
+        Q_UNUSED(stored)
+    }
 }
 
 bool ExamScreen::closeRequested()
 {
-    // A window closed by its close box keeps the candidate's last ticks too.
-    if (m_view->writePending())
-        return true;
-    reportUnsaved();
-    return false;
+    // A window closed by its close box keeps the candidate's last ticks too; one that cannot be
+    // stored is told once, and the window closes all the same.
+    if (!hasEnded() && !m_view->writePending()) {
+        reportLost();
+        m_view->discardPending();
+    }
+    return true;
 }

@@ -1,9 +1,9 @@
 #include "ExhibitViewer.h"
 
 #include "ExhibitPicture.h"
-#include "ExhibitReturn.h"
 
 #include "app/ExhibitButton.h"
+#include "app/ExhibitLinks.h"
 #include "app/Look.h"
 #include "app/ProgramValues.h"
 #include "app/ScreenRegistry.h"
@@ -59,15 +59,22 @@ QWidget *ExhibitViewer::buildWindow()
     return window;
 }
 
+QString ExhibitViewer::requestedPath()
+{
+    // A viewer shown by no screen of the program (a gallery's drawing) takes the last path read.
+    const std::optional<ExhibitLinks::Link> link = exhibits().of(name());
+    return link ? link->path : values().ExhibitPath;
+}
+
 void ExhibitViewer::load()
 {
-    showPicture(values().ExhibitPath);
+    showPicture(requestedPath());
 }
 
 void ExhibitViewer::activate()
 {
-    // An empty path names no picture: the one on show stays.
-    const QString path = values().ExhibitPath;
+    // Only its own opener, asking again, changes the picture; an empty path names none.
+    const QString path = requestedPath();
     if (isLoaded() && ExhibitButton::hasExhibit(path) && path != m_shownPath)
         showPicture(path);
 }
@@ -84,9 +91,10 @@ void ExhibitViewer::returnToOpener()
 {
     if (!isLoaded())
         return;
-    ScreenContext context{values(), screens(), prompts()};
-    if (routeExhibitReturn(context, m_kind == Kind::FromAnswerView) == 0)
-        screens().show(ScreenNames::MainWindow); // no selector names an opener: never leave the candidate without a window
+    const std::optional<ExhibitLinks::Link> link = exhibits().of(name());
+    exhibits().close(name());
+    // Without an opener, never leave the candidate without a window.
+    screens().show(link ? link->opener : ScreenNames::MainWindow);
     screens().hide(name());
     screens().unload(name());
 }

@@ -5,9 +5,8 @@
 class ExhibitPicture;
 
 // Form2 (opened by the answer views) and Form2C (opened by the other question screens): the
-// exhibit picture of the question last asked for it, loaded afresh at each opening and again
-// when it is brought forward for another picture. Return goes back by the program-wide
-// selectors and unloads the viewer.
+// exhibit picture its opener asked for, loaded afresh at each opening and again when the same
+// opener asks for another picture. Return goes back to that opener and unloads the viewer.
 class ExhibitViewer final : public Screen
 {
     Q_OBJECT
@@ -27,11 +26,12 @@ protected:
     void load() override;
     // A viewer left open shows the picture it is brought forward for, not the one it opened with.
     void activate() override;
-    // The close box returns as Return does; without the routing the opener would stay hidden.
+    // The close box returns as Return does; otherwise the opener would stay hidden.
     bool closeRequested() override;
     void unloading() override;
 
 private:
+    QString requestedPath();
     void showPicture(const QString &path);
 
     Kind m_kind;

@@ -210,10 +210,8 @@ void MissedReview::step(QuestionStep::Direction direction)
 
 void MissedReview::showExhibit()
 {
-    if (!m_panel->takeExhibit())
-        return;
-    screens().show(ScreenNames::QuestionExhibit);
-    screens().hide(name());
+    if (m_panel->takeExhibit())
+        openExhibit(ScreenNames::QuestionExhibit, values().ExhibitPath);
 }
 
 void MissedReview::printQuestion()

@@ -3,6 +3,7 @@
 #include "WindowPrinter.h"
 
 #include "app/AppVersion.h"
+#include "app/ExamAttempts.h"
 #include "app/Look.h"
 #include "app/ProgramValues.h"
 #include "app/ScreenRegistry.h"
@@ -13,13 +14,15 @@
 #include "bank/RecordView.h"
 #include "bank/Statements.h"
 
+#include "scoring/ExamScore.h"
+
 #include <QDateTime>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
 
-#include <cmath>
+#include <algorithm>
 
 namespace {
 
@@ -30,12 +33,6 @@ const QColor DarkRed{192, 0, 0};
 constexpr int BlockWidth = 7200;
 constexpr int BlockHeight = 4455;
 constexpr int RowHeight = 375;
-
-const ExamEntry *examNumbered(int selector)
-{
-    const ExamEntry *entry = ExamCatalogue::find(selector);
-    return entry && entry->exam == selector ? entry : nullptr;
-}
 
 QLabel *boxedLabel(QWidget *parent, const char *name, const QString &text, const QRect &place,
                    const QFont &font = Look::sansSerif())
@@ -54,33 +51,33 @@ ScoreSheet::ScoreSheet(ScreenContext &context)
 {
 }
 
-int ScoreSheet::score(int missed, int totalQuestions)
+void ScoreSheet::showing()
 {
-    if (totalQuestions <= 0)
-        return 0;
-    return int(std::floor(1000.0 * (double(totalQuestions - missed) / double(totalQuestions))));
+    ExamAttempt *ended = attempts().lastEnded();
+    if (ended && ended != m_attempt)
+        present(*ended);
 }
 
-void ScoreSheet::initialize()
+void ScoreSheet::present(ExamAttempt &attempt)
 {
-    const ProgramValues &v = values();
-    // The exam whose end brought the sheet up, not the one the menus name by now.
-    const ExamEntry *exam = examNumbered(v.EndedExam);
+    m_attempt = &attempt;
+    m_scoreText.clear();
+    m_verdict.clear();
     QString error;
+    const ExamEntry *exam = ExamCatalogue::find(attempt.exam);
+    int missed = 0;
     if (!exam) {
         error = tr("no exam was chosen");
-    } else {
-        m_scoredExam = exam->exam;
-        if (countMissed(*exam, &error)) {
-            const int points = score(m_missed, v.TotalQuestions);
-            m_scoreText = QString::number(points) + QStringLiteral("/1000");
-            m_verdict = verdict(exam->exam, points >= v.PassScore);
-        }
+    } else if (countMissed(*exam, &missed, &error)) {
+        attempt.score = ExamScore::of(attempt.questions, missed, values().PassScore);
+        m_scoreText = attempt.score->pointsText();
+        m_verdict = attempt.score->verdict(attempt.exam);
     }
-    m_name = v.CandidateName;
+    m_name = attempt.candidate;
     const QDateTime now = QDateTime::currentDateTime();
     m_date = QLocale::system().toString(now.date(), QLocale::ShortFormat);
     m_time = QLocale::system().toString(now.time(), QLocale::ShortFormat);
+    fillLabels();
 
     // A count that failed must not read as a perfect score.
     if (m_scoreText.isEmpty())
@@ -88,8 +85,9 @@ void ScoreSheet::initialize()
                        UserPrompts::Icon::Warning);
 }
 
-bool ScoreSheet::countMissed(const ExamEntry &exam, QString *error)
+bool ScoreSheet::countMissed(const ExamEntry &exam, int *missed, QString *error)
 {
+    delete m_data1;
     m_data1 = new RecordView(this);
     m_data1->setObjectName(QStringLiteral("Data1"));
     if (!m_data1->openMissed(exam.exam, error))
@@ -99,22 +97,28 @@ bool ScoreSheet::countMissed(const ExamEntry &exam, QString *error)
         *error = m_data1->lastError();
         return false;
     }
-    m_missed = 0;
+    *missed = 0;
     if (rows != 0) {
         if (!m_data1->moveFirst() || !m_data1->moveLast()) {
             *error = m_data1->lastError();
             return false;
         }
-        m_missed = m_data1->recordCount();
+        *missed = m_data1->recordCount();
     }
     return true;
 }
 
-QString ScoreSheet::verdict(int exam, bool passed)
+void ScoreSheet::fillLabels()
 {
-    if (passed)
-        return tr("Congratulations!");
-    return exam == 3 ? tr("Sorry, Please try again!") : tr("Please try again!");
+    if (!isLoaded())
+        return;
+    const QList<std::pair<QLabel *, QString>> figures = {
+        {m_candidate, m_name}, {m_dateLabel, m_date}, {m_timeLabel, m_time}, {m_obtained, m_scoreText},
+        {m_verdictLabel, m_verdict}};
+    for (const auto &[label, text] : figures) {
+        label->setText(text);
+        label->setAccessibleDescription(text);
+    }
 }
 
 QWidget *ScoreSheet::buildWindow()
@@ -137,20 +141,20 @@ QWidget *ScoreSheet::buildWindow()
 
     const auto row = [](int index) { return 720 + index * 480; };
     boxedLabel(block, "lblname", tr("Name"), Look::twips(0, row(0), 1800, RowHeight));
-    QLabel *candidate = boxedLabel(block, "lblCandName", m_name, Look::twips(1920, row(0), 5280, RowHeight));
+    QLabel *candidate = m_candidate = boxedLabel(block, "lblCandName", m_name, Look::twips(1920, row(0), 5280, RowHeight));
     boxedLabel(block, "lblDate", tr("Date"), Look::twips(0, row(1), 1800, RowHeight));
-    QLabel *date = boxedLabel(block, "lblExamDate", m_date, Look::twips(1920, row(1), 2580, RowHeight));
-    QLabel *time = boxedLabel(block, "lblExamTime", m_time, Look::twips(4620, row(1), 2580, RowHeight));
+    QLabel *date = m_dateLabel = boxedLabel(block, "lblExamDate", m_date, Look::twips(1920, row(1), 2580, RowHeight));
+    QLabel *time = m_timeLabel = boxedLabel(block, "lblExamTime", m_time, Look::twips(4620, row(1), 2580, RowHeight));
     boxedLabel(block, "lblExamination", tr("Examination:"), Look::twips(0, row(2), 1800, RowHeight));
     QLabel *examTitle = boxedLabel(block, "lblExamTitle", tr("Tamsorel ORVEX Practice Exam"),
                                    Look::twips(1920, row(2), 5280, RowHeight));
     boxedLabel(block, "lblPassingScore", tr("Pass Score:"), Look::twips(0, row(3), 1800, RowHeight));
-    QLabel *pass = boxedLabel(block, "lblPassScore", QString::number(values().PassScore) + QStringLiteral("/1000"),
+    QLabel *pass = boxedLabel(block, "lblPassScore", ExamScore::of(0, 0, values().PassScore).passMarkText(),
                               Look::twips(1920, row(3), 1620, RowHeight), Look::sansSerif(12));
     boxedLabel(block, "lblYourScore", tr("Your Score:"), Look::twips(3660, row(3), 1800, RowHeight));
-    QLabel *obtained = boxedLabel(block, "lblScoreObtained", m_scoreText, Look::twips(5580, row(3), 1620, RowHeight),
+    QLabel *obtained = m_obtained = boxedLabel(block, "lblScoreObtained", m_scoreText, Look::twips(5580, row(3), 1620, RowHeight),
                                   Look::sansSerif(12));
-    QLabel *verdictLabel = boxedLabel(block, "Label1", m_verdict, Look::twips(0, row(4), BlockWidth, RowHeight));
+    QLabel *verdictLabel = m_verdictLabel = boxedLabel(block, "Label1", m_verdict, Look::twips(0, row(4), BlockWidth, RowHeight));
     verdictLabel->setAlignment(Qt::AlignCenter);
     for (QLabel *red : {pass, obtained, verdictLabel})
         Look::setTextColour(red, DarkRed);
@@ -176,42 +180,50 @@ QWidget *ScoreSheet::buildWindow()
     return window;
 }
 
-const ExamEntry *ScoreSheet::scoredExam() const
-{
-    return examNumbered(m_scoredExam);
-}
-
 void ScoreSheet::printSheet()
 {
     WindowPrinter::printOrReport(window(), prompts());
 }
 
+void ScoreSheet::unloading()
+{
+    m_candidate = m_dateLabel = m_timeLabel = m_obtained = m_verdictLabel = nullptr;
+}
+
 void ScoreSheet::viewAnswers()
 {
-    const ExamEntry *exam = scoredExam();
-    if (!exam)
+    if (!m_attempt)
         return;
+    const ScreenName review = ExamScreenNames::of(m_attempt->exam).missedReview;
+    // A review opened for an earlier attempt of the exam shows that attempt's misses: load anew.
+    const auto reviewed = m_reviewedAttempt.constFind(m_attempt->exam);
+    if (reviewed != m_reviewedAttempt.constEnd() && *reviewed != m_attempt->serial)
+        screens().unload(review);
+    m_reviewedAttempt.insert(m_attempt->exam, m_attempt->serial);
     screens().hide(name());
-    screens().show(ExamScreenNames::of(exam->exam).missedReview);
+    screens().show(review);
 }
 
 void ScoreSheet::exitExam()
 {
     if (m_data1)
         m_data1->close();
-    if (const ExamEntry *exam = scoredExam()) {
+    // Every exam whose results the candidate has seen is cleared; a running one keeps its ticks.
+    QList<int> exams = attempts().endedExams();
+    std::sort(exams.begin(), exams.end());
+    for (const int exam : std::as_const(exams)) {
         QString error;
         std::unique_ptr<BankConnection> bank = BankConnection::open(BankConnection::Access::ReadWrite, &error);
-        if (!bank || !bank->execute(Statements::ResetMarksStatement(exam->exam), &error)) {
-            while (error.endsWith(u'.'))
-                error.chop(1);
-            prompts().tell(window(), AppVersion::title(),
-                           tr("The answers of this exam could not be cleared: %1. They will be shown again the "
-                              "next time exam %2 is taken.")
-                               .arg(error)
-                               .arg(exam->exam),
-                           UserPrompts::Icon::Warning);
-        }
+        if (bank && bank->execute(Statements::ResetMarksStatement(exam), &error))
+            continue;
+        while (error.endsWith(u'.'))
+            error.chop(1);
+        prompts().tell(window(), AppVersion::title(),
+                       tr("The answers of this exam could not be cleared: %1. They will be shown again the "
+                          "next time exam %2 is taken.")
+                           .arg(error)
+                           .arg(exam),
+                       UserPrompts::Icon::Warning);
     }
     screens().end();
 }

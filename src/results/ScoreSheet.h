@@ -2,11 +2,15 @@
 
 #include "app/Screen.h"
 
+#include <QHash>
+
+class QLabel;
 class RecordView;
+struct ExamAttempt;
 struct ExamEntry;
 
-// Form3: the score of the exam just ended, counted once per run, with the ways to print it,
-// to review the missed questions and to close the exam.
+// Form3: the score of the attempt that ended last, counted once per attempt, with the ways to
+// print it, to review its missed questions and to close the exams.
 class ScoreSheet final : public Screen
 {
     Q_OBJECT
@@ -18,26 +22,32 @@ public:
     void viewAnswers();
     void exitExam();
 
-    // Int(1000 × (total − missed) / total): a whole score out of 1000.
-    static int score(int missed, int totalQuestions);
+    // The attempt on the sheet; null before any has ended.
+    const ExamAttempt *shownAttempt() const { return m_attempt; }
 
 protected:
-    void initialize() override;
     QWidget *buildWindow() override;
+    // A newer attempt than the one on the sheet has ended: the sheet counts and shows it.
+    void showing() override;
+    void unloading() override;
 
 private:
-    // The exam the sheet was brought up for; it is reviewed and cleared whatever is chosen later.
-    const ExamEntry *scoredExam() const;
-    bool countMissed(const ExamEntry &exam, QString *error);
-    // Exam 3 words its fail in its own way.
-    static QString verdict(int exam, bool passed);
+    void present(ExamAttempt &attempt);
+    bool countMissed(const ExamEntry &exam, int *missed, QString *error);
+    void fillLabels();
 
     RecordView *m_data1 = nullptr;
-    int m_scoredExam = 0;
-    int m_missed = 0;
+    ExamAttempt *m_attempt = nullptr;
+    // The attempt each exam's review was opened for: a newer attempt reloads it.
+    QHash<int, int> m_reviewedAttempt;
     QString m_scoreText;
     QString m_verdict;
     QString m_name;
     QString m_date;
     QString m_time;
+    QLabel *m_candidate = nullptr;
+    QLabel *m_dateLabel = nullptr;
+    QLabel *m_timeLabel = nullptr;
+    QLabel *m_obtained = nullptr;
+    QLabel *m_verdictLabel = nullptr;
 };

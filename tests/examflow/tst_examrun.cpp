@@ -1,6 +1,7 @@
 #include "app/ScreenNames.h"
 #include "PictureFiles.h"
 #include "ResultsFixture.h"
+#include "RunSteps.h"
 #include "ViewsFixture.h"
 
 #include "app/DesktopQuit.h"
@@ -21,111 +22,7 @@
 
 using namespace ResultsFixture;
 
-namespace {
-
-const ScreenName MainWindow = ScreenNames::MainWindow;
-const ScreenName Sheet = ScreenNames::ScoreSheet;
-const ScreenName Viewer = ScreenNames::QuestionExhibit;
-
-// The data tables name screens by their text; the program takes only its typed names.
-ScreenName named(const QString &text)
-{
-    for (const ScreenName name : ScreenNames::All) {
-        if (name.text() == text)
-            return name;
-    }
-    qFatal("No screen is named \"%s\".", qPrintable(text));
-}
-
-void click(ShellFixture &f, ScreenName screen, const char *button)
-{
-    QPushButton *b = f.control<QPushButton>(screen, QString::fromLatin1(button));
-    QVERIFY2(b, qPrintable(screen.text() + u' ' + QString::fromLatin1(button)));
-    b->click();
-}
-
-void tick(ShellFixture &f, ScreenName screen, const char *box)
-{
-    f.control<QCheckBox>(screen, QString::fromLatin1(box))->click();
-}
-
-QString shown(ShellFixture &f, ScreenName screen, const QString &control)
-{
-    QWidget *window = f.window(screen);
-    return window ? ViewsFixture::shownText(window, control) : QStringLiteral("<%1 not loaded>").arg(screen.text());
-}
-
-QString front(ShellFixture &f)
-{
-    Screen *active = f.screens().activeScreen();
-    return active ? active->name().text() : QString();
-}
-
-bool isLoaded(ShellFixture &f, ScreenName screen)
-{
-    Screen *s = f.screens().find(screen);
-    return s && s->isLoaded();
-}
-
-const ExamEntry &entry(int exam)
-{
-    return *ExamCatalogue::find(exam);
-}
-
-// Starts exam n as the candidate does: back to the main window by the instructions dialog's
-// Cancel if an exam has hidden it, the Exam menu, the name, the splash's Next and OK.
-ExamScreen *launch(ShellFixture &f, int exam)
-{
-    if (!f.isVisible(MainWindow))
-        click(f, ScreenNames::Instructions, "CancelButton");
-    f.window(MainWindow)->findChild<QAction *>(QStringLiteral("mnuExamsub%1").arg(exam))->trigger();
-    click(f, ScreenNames::Splash, "Command1");
-    click(f, ScreenNames::Instructions, "OKButton");
-    return f.screens().find<ExamScreen>(ExamScreenNames::of(exam).examScreen);
-}
-
-void runOut(ExamScreen *exam)
-{
-    for (int second = 0; second < 90 * 60; ++second)
-        exam->clock()->tick();
-}
-
-// The candidate brings a window of the program forward by clicking it.
-void bringForward(ShellFixture &f, ScreenName screen)
-{
-    QEvent activate(QEvent::WindowActivate);
-    if (Screen *active = f.screens().activeScreen())
-        QCoreApplication::sendEvent(active->window(), &activate); // the window manager catches up first
-    QCoreApplication::sendEvent(f.window(screen), &activate);
-}
-
-QStringList toldMessages(ShellFixture &f)
-{
-    QStringList told;
-    for (const ScriptedPrompts::Asked &asked : std::as_const(f.prompts().asked)) {
-        if (asked.kind == u"tell")
-            told << asked.text;
-    }
-    return told;
-}
-
-QStringList allTables()
-{
-    QStringList tables;
-    for (const ExamEntry &exam : ExamCatalogue::all())
-        tables << exam.responseTable << exam.keyTable;
-    return tables;
-}
-
-QHash<QString, QVector<int>> snapshot(const FixtureBank &bank)
-{
-    QHash<QString, QVector<int>> all;
-    for (const QString &table : allTables())
-        all.insert(table, marks(bank, table));
-    return all;
-}
-
-} // namespace
+using namespace RunSteps;
 
 // One run of the program through its real screens, where the screens' own rules used to give
 // wrong results: the number of a later exam's questions, the exam that is scored, the ways back
@@ -321,7 +218,8 @@ void TestExamRun::nothingLeadsBackAfterTheEnd_data()
     QTest::newRow("exhibit viewer's Return to the review")
         << QStringList{"end", "review exhibit", "return viewer"} << "Form41" << false;
     QTest::newRow("instructions dialog's OK after End Exam") << QStringList{"end", "dialog OK"} << "Form3" << false;
-    QTest::newRow("Exam #1 chosen again after End Exam") << QStringList{"end", "exam menu"} << "Form3" << false;
+    QTest::newRow("Exam #1 chosen again after End Exam: a new attempt")
+        << QStringList{"end", "exam menu"} << "Form211" << false;
 }
 
 void TestExamRun::nothingLeadsBackAfterTheEnd()
@@ -380,6 +278,12 @@ void TestExamRun::nothingLeadsBackAfterTheEnd()
     QCOMPARE(front(f), inFront);
     QCOMPARE(isLoaded(f, ScreenNames::AnswerView1), answerViewLoaded);
     QVERIFY(!f.screens().hasEnded());
+    if (steps.last() == u"exam menu") {
+        // Chosen again from the menu, the exam starts a new attempt with no tick left.
+        QVERIFY(exam->clock()->isRunning());
+        QCOMPARE(f.bank().yesCount(QStringLiteral("IIS_Exam1")), 0);
+        return;
+    }
     if (!ended) {
         // Still running, or closed by its close box and not started afresh by the answer view.
         QCOMPARE(isLoaded(f, s), inFront == s.text());
@@ -450,7 +354,9 @@ void TestExamRun::viewerBroughtForward()
     QCOMPARE(area->image().size(), picture);
     QCOMPARE(area->image().cacheKey() != firstPicture, reloaded);
     click(f, Viewer, "Command1");
-    QCOMPARE(front(f), (review).text());
+    // Back to the screen that asked for the picture last: the review, or the ended exam, whose
+    // way back is its score sheet.
+    QCOMPARE(front(f), (reviewQuestion > 0 ? review : Sheet).text());
     QVERIFY(!f.isVisible(exam->name()));
     QCOMPARE(ViewsFixture::digest(f.bank().path()), bank);
 }
@@ -546,10 +452,9 @@ void TestExamRun::desktopEndsTheRun()
         click(f, s, "Picture1");
     QCOMPARE(front(f), inFront);
     QHash<QString, QVector<int>> expected = snapshot(f.bank());
-    // Only a screen on show keeps its pending tick, as its close box would; a hidden exam screen
-    // keeps it no more than when the candidate closes the last window.
-    if (inFront == s.text())
-        expected[QStringLiteral("IIS_Exam2")][4 + 2] = 1;
+    // The exam keeps its pending tick, as its close box would, also while it is hidden behind
+    // the answer view or a viewer.
+    expected[QStringLiteral("IIS_Exam2")][4 + 2] = 1;
 
     if (request == u"termination signal") {
         QCOMPARE(std::raise(SIGTERM), 0);

@@ -96,7 +96,7 @@ void TestScoreSheet::sheetControls()
         {"lblScoreReport", "Examination Score Report"}, {"lblname", "Name"}, {"lblCandName", candidate},
         {"lblDate", "Date"}, {"lblExamination", "Examination:"}, {"lblExamTitle", "Tamsorel ORVEX Practice Exam"},
         {"lblPassingScore", "Pass Score:"}, {"lblPassScore", "700/1000"}, {"lblYourScore", "Your Score:"},
-        {"lblScoreObtained", "931/1000"}, {"Label1", "Congratulations!"}}; // 4 of 58 missed
+        {"lblScoreObtained", "0/1000"}, {"Label1", "Please try again!"}}; // all 4 of 4 missed
     for (const auto &[name, caption] : captions) {
         auto *label = f.control<QLabel>(s, QString::fromLatin1(name));
         QVERIFY2(label, name);

@@ -89,6 +89,8 @@ void TestAnswerView::instances()
 
 void TestAnswerView::positioning_data()
 {
+    // The answer view stands on its exam screen's question. Places that no exam screen can be on
+    // reach it only where no exam screen of its exam is loaded: it then reads the shared value.
     QTest::addColumn<int>("position");
     QTest::addColumn<QString>("keyTable"); // "", "empty" or "dropped"
     QTest::addColumn<bool>("shown");
@@ -112,23 +114,25 @@ void TestAnswerView::positioning()
     ShellFixture f(5);
     if (keyTable == u"empty")
         QVERIFY(ViewsFixture::execute(f.bank(), QStringLiteral("DELETE FROM IIS_Exam11")));
-    ExamScreen *exam = startExam(f);
-    // The exam refuses to start without its key table, so the table goes once the exam runs.
-    if (keyTable == u"dropped")
-        QVERIFY(ViewsFixture::execute(f.bank(), QStringLiteral("DROP TABLE IIS_Exam11")));
-    exam->nextQuestion(); // the exam screen stands on question 2 whatever the answer view does
-    // As Show Answer Now! does, with a position of the test's choosing in the shared value.
-    f.screens().hide(exam->name());
-    f.values().AnswerViewPosition = position;
-    f.screens().show(ScreenNames::AnswerView1);
+    const bool onTheExam = position >= 1 && position <= 5 && keyTable != u"empty";
+    if (onTheExam) {
+        ExamScreen *exam = startExam(f);
+        // The exam refuses to start without its key table, so the table goes once the exam runs.
+        if (keyTable == u"dropped")
+            QVERIFY(ViewsFixture::execute(f.bank(), QStringLiteral("DROP TABLE IIS_Exam11")));
+        for (int q = 1; q < position; ++q)
+            exam->nextQuestion();
+        exam->showAnswer();
+    } else {
+        f.values().AnswerViewPosition = position;
+        f.screens().show(ScreenNames::AnswerView1);
+    }
 
     const ScreenName front = f.screens().activeScreen()->name();
     QCOMPARE(front, shown ? ScreenNames::AnswerView1 : ScreenNames::ExamScreen1);
     QVERIFY(f.isVisible(ScreenNames::AnswerView1)); // shown, or open behind the exam screen
-    QCOMPARE(f.isVisible(ScreenNames::ExamScreen1), !shown);
-    QCOMPARE(text(f, "LblRec_Count", ScreenNames::ExamScreen1), QStringLiteral("2"));
-    QCOMPARE(f.values().QuestionCounter, 2);
     if (shown) {
+        QVERIFY(!f.isVisible(ScreenNames::ExamScreen1));
         QCOMPARE(text(f, "LblRec_Count11"), QString::number(position));
         QCOMPARE(text(f, "Text1"), QString::number(100 + position));
         QCOMPARE(text(f, "text2(0)"), QStringLiteral("Exam 1 question %1").arg(position));

@@ -2,6 +2,8 @@
 #include "PictureFiles.h"
 #include "ShellFixture.h"
 
+#include "app/ExamAttempts.h"
+#include "app/ExhibitLinks.h"
 #include "app/ProgramValues.h"
 #include "app/Screen.h"
 #include "app/ScreenRegistry.h"
@@ -63,50 +65,50 @@ private:
 
 void TestExhibitViewer::returnRouting_data()
 {
+    // Return goes back to the screen that opened the viewer, whatever the menus and the reviews
+    // have left in the program-wide selectors.
     using N = ScreenNames;
-    using Shown = QList<ScreenName>; // in order; the last ends in front
     QTest::addColumn<ScreenName>("viewer");
+    QTest::addColumn<std::optional<ScreenName>>("opener");
     QTest::addColumn<int>("examSelector");
     QTest::addColumn<int>("reviewSelector");
     QTest::addColumn<bool>("byCloseBox");
-    QTest::addColumn<Shown>("shown");
+    QTest::addColumn<ScreenName>("shown");
 
-    QTest::newRow("exam screen 1") << N::QuestionExhibit << 1 << 0 << false << Shown{N::ExamScreen1};
-    QTest::newRow("exam screen 2") << N::QuestionExhibit << 2 << 0 << false << Shown{N::ExamScreen2};
-    QTest::newRow("exam screen 3") << N::QuestionExhibit << 3 << 0 << false << Shown{N::ExamScreen3};
-    QTest::newRow("answer view 1") << N::AnswerViewExhibit << 1 << 0 << false << Shown{N::AnswerView1};
-    QTest::newRow("answer view 2") << N::AnswerViewExhibit << 2 << 0 << false << Shown{N::AnswerView2};
-    QTest::newRow("answer view 3") << N::AnswerViewExhibit << 3 << 0 << false << Shown{N::AnswerView3};
-    QTest::newRow("study review 1") << N::QuestionExhibit << 11 << 0 << false << Shown{N::StudyReview1};
-    QTest::newRow("study review 2") << N::QuestionExhibit << 22 << 0 << false << Shown{N::StudyReview2};
-    QTest::newRow("study review 3 from the answer views' viewer")
-        << N::AnswerViewExhibit << 33 << 0 << false << Shown{N::StudyReview3};
-    QTest::newRow("missed review after exam 2")
-        << N::QuestionExhibit << 2 << 2 << false << Shown{N::ExamScreen2, N::MissedReview2};
-    QTest::newRow("missed review 1 then answer view 3")
-        << N::AnswerViewExhibit << 3 << 1 << false << Shown{N::AnswerView3, N::MissedReview1};
-    QTest::newRow("study 2 after missed review 1")
-        << N::QuestionExhibit << 22 << 1 << false << Shown{N::StudyReview2, N::MissedReview1};
-    QTest::newRow("missed review 3 alone") << N::QuestionExhibit << 0 << 3 << false << Shown{N::MissedReview3};
-    QTest::newRow("close box routes as Return")
-        << N::QuestionExhibit << 2 << 2 << true << Shown{N::ExamScreen2, N::MissedReview2};
+    QTest::newRow("exam screen 1") << N::QuestionExhibit << std::optional(N::ExamScreen1) << 1 << 0 << false << N::ExamScreen1;
+    QTest::newRow("exam screen 3") << N::QuestionExhibit << std::optional(N::ExamScreen3) << 3 << 0 << false << N::ExamScreen3;
+    QTest::newRow("answer view 2") << N::AnswerViewExhibit << std::optional(N::AnswerView2) << 2 << 0 << false << N::AnswerView2;
+    QTest::newRow("study review 2") << N::QuestionExhibit << std::optional(N::StudyReview2) << 22 << 0 << false << N::StudyReview2;
+    QTest::newRow("exam screen 1 after the study review of exam 1 was chosen")
+        << N::QuestionExhibit << std::optional(N::ExamScreen1) << 11 << 0 << false << N::ExamScreen1;
+    QTest::newRow("missed review 2: the review alone, no exam screen behind it")
+        << N::QuestionExhibit << std::optional(N::MissedReview2) << 2 << 2 << false << N::MissedReview2;
+    QTest::newRow("answer view 3 after missed review 1 was loaded")
+        << N::AnswerViewExhibit << std::optional(N::AnswerView3) << 3 << 1 << false << N::AnswerView3;
+    QTest::newRow("study review 2 after missed review 1 was loaded")
+        << N::QuestionExhibit << std::optional(N::StudyReview2) << 22 << 1 << false << N::StudyReview2;
+    QTest::newRow("close box returns as Return")
+        << N::QuestionExhibit << std::optional(N::MissedReview2) << 2 << 2 << true << N::MissedReview2;
     QTest::newRow("close box of the answer views' viewer")
-        << N::AnswerViewExhibit << 1 << 0 << true << Shown{N::AnswerView1};
-    QTest::newRow("no selector: the main window") << N::QuestionExhibit << 0 << 0 << false << Shown{N::MainWindow};
+        << N::AnswerViewExhibit << std::optional(N::AnswerView1) << 1 << 0 << true << N::AnswerView1;
+    QTest::newRow("no opener: the main window") << N::QuestionExhibit << std::optional<ScreenName>() << 1 << 1 << false << N::MainWindow;
 }
 
 void TestExhibitViewer::returnRouting()
 {
     QFETCH(ScreenName, viewer);
+    QFETCH(std::optional<ScreenName>, opener);
     QFETCH(int, examSelector);
     QFETCH(int, reviewSelector);
     QFETCH(bool, byCloseBox);
-    QFETCH(QList<ScreenName>, shown);
+    QFETCH(ScreenName, shown);
 
     ProgramValues values;
     ScreenRegistry screens;
     ScriptedPrompts prompts;
-    ScreenContext context{values, screens, prompts};
+    ExamAttempts attempts;
+    ExhibitLinks exhibits;
+    ScreenContext context{values, screens, prompts, attempts, exhibits};
     screens.setContext(&context);
     QList<ScreenName> log;
     for (const ScreenName screen : ScreenNames::All) {
@@ -119,6 +121,8 @@ void TestExhibitViewer::returnRouting()
 
     values.ExamSelector = examSelector;
     values.AnswersReviewSelector = reviewSelector;
+    if (opener)
+        exhibits.open(viewer, *opener, QStringLiteral("exhibits/none.png"));
     screens.show(viewer);
     Screen *self = screens.find(viewer);
     if (byCloseBox)
@@ -126,9 +130,10 @@ void TestExhibitViewer::returnRouting()
     else
         self->window()->findChild<QPushButton *>(QStringLiteral("Command1"))->click();
 
-    QCOMPARE(log, shown);
-    QCOMPARE(screens.activeScreen()->name(), shown.last());
+    QCOMPARE(log, QList<ScreenName>{shown});
+    QCOMPARE(screens.activeScreen()->name(), shown);
     QVERIFY(!self->isLoaded());
+    QVERIFY(!exhibits.of(viewer));
     QVERIFY(!screens.hasEnded());
 }
 
@@ -255,7 +260,8 @@ void TestExhibitViewer::picturesThatCannotBeShown()
 
     f.values().ExamSelector = 1;
     f.screens().show(ScreenNames::ExamScreen1);
-    f.values().ExhibitPath = file; // relative to the working folder, as stored in the bank
+    // Asked for by the exam screen, relative to the working folder, as stored in the bank.
+    f.shell().exhibits().open(ScreenNames::QuestionExhibit, ScreenNames::ExamScreen1, file);
     f.screens().show(ScreenNames::QuestionExhibit);
     auto *picture = f.control<ExhibitPicture>(ScreenNames::QuestionExhibit, QStringLiteral("Picture1"));
     QVERIFY(picture->image().isNull());
@@ -332,9 +338,14 @@ void TestExhibitViewer::eachOpeningLoadsItsOwnPicture()
     exam->nextQuestion();
     exam->showExhibit();
     QCOMPARE(pictureSize(), QSize(50, 50));
-    // Brought forward again while open, it shows the picture it is brought forward for.
+    // Brought forward again while open, it keeps its picture whatever another screen read since;
+    // only its own opener asking for another picture changes it.
     f.screens().show(ScreenNames::MainWindow);
     f.values().ExhibitPath = QStringLiteral("exhibits/e1q3.png");
+    f.screens().show(ScreenNames::QuestionExhibit);
+    QCOMPARE(pictureSize(), QSize(50, 50));
+    f.screens().show(ScreenNames::MainWindow);
+    f.shell().exhibits().open(ScreenNames::QuestionExhibit, ScreenNames::ExamScreen1, QStringLiteral("exhibits/e1q3.png"));
     f.screens().show(ScreenNames::QuestionExhibit);
     QCOMPARE(pictureSize(), QSize(60, 40));
     f.control<QPushButton>(ScreenNames::QuestionExhibit, QStringLiteral("Command1"))->click();
