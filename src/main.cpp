@@ -7,7 +7,7 @@
 #include "ProgramScreens.h"
 #include "bank/BankConnection.h"
 #include "bank/BankKey.h"
-#include "bank/BankSettings.h"
+#include "settings/ProgramSettings.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -38,12 +38,15 @@ int main(int argc, char *argv[])
     QApplication::setQuitOnLastWindowClosed(false); // the screens decide when the run ends
     Look::installFontSubstitutes();
 
+    const ProgramSettings settings;
+    BankConnection::setPasswordSource([settings](QString *error) { return settings.bankPassword(error); });
+
     int code = 0;
     {
         DialogPrompts prompts;
         Shell shell(prompts);
         registerProgramScreens(shell.screens());
-        Zoom zoom(shell.screens(), BankSettings::settingsFilePath(), Zoom::defaultRememberedFile());
+        Zoom zoom(shell.screens(), settings.file(), Zoom::defaultRememberedFile());
         QObject::connect(&shell.screens(), &ScreenRegistry::ended, &app, &QApplication::quit, Qt::QueuedConnection);
         DesktopQuit desktopQuit(shell.screens());
         shell.start();

@@ -2,7 +2,6 @@
 
 #include "BankFile.h"
 #include "BankKey.h"
-#include "BankSettings.h"
 #include "JetDialect.h"
 #include "LockWait.h"
 
@@ -17,6 +16,31 @@
 #include <cstring>
 
 #include <unistd.h>
+
+namespace {
+
+// Built on first use: a source set by another file's start-up code finds it ready.
+BankConnection::PasswordSource &passwordSource()
+{
+    static BankConnection::PasswordSource source;
+    return source;
+}
+
+std::optional<QString> givenPassword(QString *error)
+{
+    if (const BankConnection::PasswordSource &source = passwordSource())
+        return source(error);
+    if (error)
+        *error = QCoreApplication::translate("BankConnection", "No password was given for the question bank.");
+    return std::nullopt;
+}
+
+} // namespace
+
+void BankConnection::setPasswordSource(PasswordSource source)
+{
+    passwordSource() = std::move(source);
+}
 
 namespace {
 
@@ -188,7 +212,7 @@ QString BankConnection::fileOf(const QString &path)
 void BankConnection::prepareKey(const QString &path)
 {
     QString ignored;
-    if (const std::optional<QString> password = BankSettings::password(&ignored))
+    if (const std::optional<QString> password = givenPassword(&ignored))
         BankKey::prepare(fileOf(path), *password);
 }
 
@@ -280,7 +304,7 @@ std::unique_ptr<BankConnection> BankConnection::create(const QString &path, QStr
 std::unique_ptr<BankConnection> BankConnection::openKeyed(const QString &path, int flags, Access access,
                                                           QString *error, int *code)
 {
-    const std::optional<QString> password = BankSettings::password(error);
+    const std::optional<QString> password = givenPassword(error);
     if (!password)
         return nullptr;
     const bool creating = flags & SQLITE_OPEN_CREATE;

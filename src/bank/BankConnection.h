@@ -6,7 +6,9 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
+#include <optional>
 
 // One open, keyed connection to the question bank file. Many may be open at once.
 class BankConnection final
@@ -33,6 +35,11 @@ public:
     // Starts deriving the bank's key ahead, so that the open that comes next finds it ready.
     // Nothing where the bank or its password cannot be read: that open then says why.
     static void prepareKey(const QString &path = QString());
+
+    // Where every bank's password comes from: the program's settings hand it over at the start.
+    // Without a source, no bank can be unlocked and the error says so.
+    using PasswordSource = std::function<std::optional<QString>(QString *error)>;
+    static void setPasswordSource(PasswordSource source);
     // Ends the run's shared connections once no view holds them; a bank that took ticks goes back
     // to its rollback journal when nothing else has it open.
     static void closeShared();

@@ -1,6 +1,6 @@
 #include "AboutScreen.h"
 
-#include "InfoSettings.h"
+#include "settings/ProgramSettings.h"
 #include "SystemInfoLauncher.h"
 
 #include "app/AppVersion.h"
@@ -103,7 +103,7 @@ void AboutScreen::ok()
 
 void AboutScreen::startSysInfo()
 {
-    if (SystemInfoLauncher::start(InfoSettings::read(m_services.settingsFile), m_services))
+    if (SystemInfoLauncher::start(ProgramSettings(m_services.settingsFile).infoLinks(), m_services))
         return;
     prompts().tell(window(), AppVersion::title(), tr("System Information Is Unavailable At This Time"),
                    UserPrompts::Icon::None);

@@ -1,7 +1,7 @@
 #include "HelpScreen.h"
 
 #include "HelpTexts.h"
-#include "InfoSettings.h"
+#include "settings/ProgramSettings.h"
 #include "LinkLabel.h"
 
 #include "app/AppVersion.h"
@@ -67,7 +67,7 @@ const QList<HelpScreen::Page> &HelpScreen::pages()
 
 QWidget *HelpScreen::buildWindow()
 {
-    const InfoSettings settings = InfoSettings::read(m_services.settingsFile);
+    const InfoLinks settings = ProgramSettings(m_services.settingsFile).infoLinks();
     auto *window = new QWidget;
     window->setWindowTitle(QString::fromLatin1(m_page.caption));
     QPlainTextEdit *box = textBox(window, m_page, HelpTexts::text(QString::fromLatin1(m_page.resource), settings));

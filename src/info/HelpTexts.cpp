@@ -1,12 +1,12 @@
 #include "HelpTexts.h"
 
-#include "InfoSettings.h"
+#include "settings/InfoLinks.h"
 
 #include <QFile>
 
 namespace HelpTexts {
 
-QString text(const QString &resource, const InfoSettings &settings)
+QString text(const QString &resource, const InfoLinks &settings)
 {
     QFile file(QStringLiteral(":/info/") + resource);
     if (!file.open(QIODevice::ReadOnly)) {

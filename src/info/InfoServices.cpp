@@ -1,13 +1,13 @@
 #include "InfoServices.h"
 
-#include "InfoSettings.h"
+#include "settings/ProgramSettings.h"
 
 #include <QDesktopServices>
 #include <QProcess>
 
 InfoServices InfoServices::desktop()
 {
-    return {InfoSettings::defaultFile(),
+    return {ProgramSettings::defaultFile(),
             [](const QUrl &url) { return QDesktopServices::openUrl(url); },
             [](const QString &program) { return QProcess::startDetached(program, {}); }};
 }

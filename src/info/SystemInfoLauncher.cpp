@@ -1,7 +1,7 @@
 #include "SystemInfoLauncher.h"
 
 #include "InfoServices.h"
-#include "InfoSettings.h"
+#include "settings/InfoLinks.h"
 
 #include <QStandardPaths>
 
@@ -21,7 +21,7 @@ const QStringList &knownTools()
     return tools;
 }
 
-QString findTool(const InfoSettings &settings)
+QString findTool(const InfoLinks &settings)
 {
     // A publisher's setting wins unchecked: a wrong path should show, not be skipped silently.
     if (!settings.systemInfoPath.isEmpty())
@@ -34,7 +34,7 @@ QString findTool(const InfoSettings &settings)
     return {};
 }
 
-bool start(const InfoSettings &settings, const InfoServices &services)
+bool start(const InfoLinks &settings, const InfoServices &services)
 {
 #ifdef Q_OS_WIN
     Q_UNUSED(settings);

@@ -1,7 +1,7 @@
 #include "InfoFixture.h"
 
 #include "info/HelpTexts.h"
-#include "info/InfoSettings.h"
+#include "settings/ProgramSettings.h"
 #include "info/LinkLabel.h"
 
 #include <QApplication>
@@ -63,7 +63,7 @@ QPlainTextEdit *textBox(InfoFixture &f, ScreenName screen)
     return f.control<QPlainTextEdit>(screen, textBoxName(screen));
 }
 
-QString fixedText(ScreenName screen, const InfoSettings &settings)
+QString fixedText(ScreenName screen, const InfoLinks &settings)
 {
     static const QHash<ScreenName, QString> resources = {
         {ScreenNames::HelpNavigation, QStringLiteral("navigation.txt")},
@@ -105,7 +105,7 @@ void TestHelpScreens::navigationTextAsDrawnUp()
     InfoFixture f;
     f.setSettings(Addresses);
     const QString expected = navigationText(QStringLiteral("help-desk@maker.example"));
-    QCOMPARE(fixedText(ScreenNames::HelpNavigation, InfoSettings::read(f.folder() + "/quorvane.ini")).toUtf8(),
+    QCOMPARE(fixedText(ScreenNames::HelpNavigation, ProgramSettings(f.folder() + "/quorvane.ini").infoLinks()).toUtf8(),
              expected.toUtf8());
 
     f.screens().show(ScreenNames::HelpNavigation);
@@ -116,7 +116,7 @@ void TestHelpScreens::textsNameTheConfiguredAddresses()
 {
     InfoFixture f;
     f.setSettings(Addresses);
-    const InfoSettings settings = InfoSettings::read(f.folder() + "/quorvane.ini");
+    const InfoLinks settings = ProgramSettings(f.folder() + "/quorvane.ini").infoLinks();
     const QString readMe = fixedText(ScreenNames::HelpReadMe, settings);
     for (const char *address : {"https://maker.example/buy", "shop@maker.example", "help-desk@maker.example",
                                 "https://maker.example/web-help", "https://maker.example"})
@@ -128,7 +128,7 @@ void TestHelpScreens::textsNameTheConfiguredAddresses()
     QVERIFY(readMe.contains(QLatin1String("apt remove quorvane")));
 
     // Without a settings file the shipped addresses stand in.
-    const InfoSettings shipped = InfoSettings::read(f.folder() + "/none.ini");
+    const InfoLinks shipped = ProgramSettings(f.folder() + "/none.ini").infoLinks();
     QCOMPARE(shipped.helpPage, QStringLiteral("https://quorvane.example/help"));
     QCOMPARE(shipped.supportMail, QStringLiteral("support@quorvane.example"));
     QVERIFY(shipped.systemInfoPath.isEmpty());
