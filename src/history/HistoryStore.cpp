@@ -122,17 +122,23 @@ HistoryStore::~HistoryStore() = default;
 
 QString HistoryStore::reasonFor(int code, const QString &what) const
 {
-    const QString file = QDir::toNativeSeparators(QFileInfo(m_path).absoluteFilePath());
-    switch (code & 0xff) {
+    const QFileInfo info(m_path);
+    const QString file = QDir::toNativeSeparators(info.absoluteFilePath());
+    int primary = code & 0xff;
+    // The engine writes its log beside the file: a folder that refuses it fails the open or a
+    // read, which is the same trouble as a file that cannot be written.
+    if ((primary == SQLITE_CANTOPEN || primary == SQLITE_IOERR) && !QFileInfo(info.absolutePath()).isWritable())
+        primary = SQLITE_READONLY;
+    switch (primary) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
         return tr("another program kept the history file %1 busy for longer than the program waits. "
-                  "Close the other program and try again.").arg(file);
+                  "Close other programs that use it, and later results will be kept.").arg(file);
     case SQLITE_READONLY:
     case SQLITE_PERM:
     case SQLITE_AUTH:
-        return tr("the history file %1 cannot be written. Make sure that you may write to it and to its folder.")
-            .arg(file);
+        return tr("the history file %1 cannot be written. Make sure that you may write to it and to its folder, "
+                  "and later results will be kept.").arg(file);
     case SQLITE_FULL:
         return tr("the disk that holds the history file %1 is full. Free some space, and later results will be kept.")
             .arg(file);
@@ -152,7 +158,11 @@ QString HistoryStore::reason(const QString &what) const
 {
     if (!m_db)
         return reasonFor(SQLITE_CANTOPEN, what);
-    return reasonFor(engineErrorCode(m_db.get()), what);
+    const int code = engineErrorCode(m_db.get());
+    // A file at the size its system or its user allows is as full as a full disk.
+    if ((code & 0xff) == SQLITE_IOERR && sqlite3_system_errno(m_db.get()) == EFBIG)
+        return reasonFor(SQLITE_FULL, what);
+    return reasonFor(code, what);
 }
 
 bool HistoryStore::execute(const char *sql, QString *error)
