@@ -125,10 +125,17 @@ QString HistoryStore::reasonFor(int code, const QString &what) const
     const QFileInfo info(m_path);
     const QString file = QDir::toNativeSeparators(info.absoluteFilePath());
     int primary = code & 0xff;
-    // The engine writes its log beside the file: a folder that refuses it fails the open or a
-    // read, which is the same trouble as a file that cannot be written.
-    if ((primary == SQLITE_CANTOPEN || primary == SQLITE_IOERR) && !QFileInfo(info.absolutePath()).isWritable())
-        primary = SQLITE_READONLY;
+    // The engine writes its log and the log's index beside the file: a folder or a companion file
+    // that refuses it fails the open or a read, the same trouble as a file that cannot be written.
+    if (primary == SQLITE_CANTOPEN || primary == SQLITE_IOERR) {
+        const auto refused = [](const QString &path) {
+            const QFileInfo file(path);
+            return file.exists() && !file.isWritable();
+        };
+        if (!QFileInfo(info.absolutePath()).isWritable() || refused(m_path) || refused(m_path + QStringLiteral("-wal"))
+            || refused(m_path + QStringLiteral("-shm")))
+            primary = SQLITE_READONLY;
+    }
     switch (primary) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
@@ -194,13 +201,12 @@ bool HistoryStore::open(QString *error)
         return false;
     }
     m_db = std::move(db);
-    if (sqlite3_busy_timeout(m_db.get(), m_busyTimeoutMs) != SQLITE_OK
-        || !execute("PRAGMA foreign_keys = ON", error) || !prepareLayout(error)) {
+    if (sqlite3_busy_timeout(m_db.get(), m_busyTimeoutMs) != SQLITE_OK || !execute("PRAGMA foreign_keys = ON", error)
+        || !prepareLayout(error)) {
         m_db.reset();
         m_version = 0;
         return false;
     }
-    useWriteAheadLog();
     return true;
 }
 
@@ -229,10 +235,6 @@ bool HistoryStore::prepareLayout(QString *error)
     int tables = 0;
     if (!readVersion(&version, &tables))
         return false;
-    if (version == HistorySchema::CurrentVersion) {
-        m_version = version;
-        return true;
-    }
     auto refuse = [&](int found) {
         if (found > HistorySchema::CurrentVersion) {
             setError(error, tr("the history file %1 was written by a newer version of the program (its layout is "
@@ -251,6 +253,12 @@ bool HistoryStore::prepareLayout(QString *error)
     };
     if (refuse(version))
         return false;
+    // Only now that the file is known to be ours and not too new may its journal change.
+    useWriteAheadLog();
+    if (version == HistorySchema::CurrentVersion) {
+        m_version = version;
+        return true;
+    }
 
     // Another program may be making or upgrading the same file: look again under the write lock.
     WriteTransaction transaction(m_db.get());
@@ -282,8 +290,9 @@ bool HistoryStore::prepareLayout(QString *error)
 
 bool HistoryStore::useWriteAheadLog()
 {
-    // A commit then costs one append and one flush; a kill at any moment loses no committed
-    // attempt, and readers never stop a writer. A file that cannot take the log (read-only, or
+    // A commit then appends to the log and flushes it once (a program's first commit also flushes
+    // the log's header and its folder); a kill at any moment loses no committed attempt, and
+    // readers never stop a writer. A file that cannot take the log (read-only, or
     // another program holding it just now) keeps its rollback journal and works as well.
     sqlite3_stmt *raw = nullptr;
     int rc = sqlite3_prepare_v2(m_db.get(), "PRAGMA journal_mode = WAL", -1, &raw, nullptr);

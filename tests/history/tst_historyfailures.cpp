@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QScopeGuard>
@@ -64,6 +65,7 @@ private slots:
     void unprivilegedRecord();
     void fullDisk();
     void fileSizeLimit();
+    void olderCopyPutBack();
     void killedWhileRecording();
     void twoProgramsAtOnce();
 
@@ -161,9 +163,9 @@ void TestHistoryFailures::damagedFile()
     error.clear();
     QVERIFY(store.candidates(&error).isEmpty());
     QVERIFY2(error.contains(Damaged), qPrintable(error));
-    // Left for the candidate to rescue: not a byte changed, no log begun beside it.
+    // Left for the candidate to rescue: not a byte changed, no page of it in a log beside it.
     QCOMPARE(fileDigest(historyPath()), before);
-    QVERIFY(!QFile::exists(historyPath() + QStringLiteral("-wal")));
+    QCOMPARE(QFileInfo(historyPath() + QStringLiteral("-wal")).size(), 0);
 }
 
 void TestHistoryFailures::lockedByAnotherWriter()
@@ -322,6 +324,31 @@ void TestHistoryFailures::fileSizeLimit()
     for (const QString &line : lines.mid(0, lines.size() - 1))
         QVERIFY2(stored.contains(QUuid::fromString(line)), qPrintable(line));
     QCOMPARE(stored.size(), m_earlier.size() + lines.size() - 1);
+    verifyIntact();
+}
+
+// A copy of the file put back over it once the program has closed it (a backup restored) is read
+// as it is, and nothing of the file it replaced comes back with it.
+void TestHistoryFailures::olderCopyPutBack()
+{
+    recordEarlier();
+    const QString copy = m_dir->filePath(QStringLiteral("copy.sqlite"));
+    QVERIFY(QFile::copy(historyPath(), copy));
+    {
+        HistoryStore store(historyPath());
+        FinishedAttempt later = makeAttempt(QStringLiteral("Ann"), 3, at("2026-12-14T09:00:00Z"));
+        QString error;
+        QVERIFY2(store.record(later, &error), qPrintable(error));
+        QVERIFY2(store.clearCandidate(QStringLiteral("Nobody"), &error), qPrintable(error));
+    }
+    QVERIFY(QFile::remove(historyPath()));
+    QVERIFY(QFile::rename(copy, historyPath()));
+    verifyEarlierKept();
+    HistoryStore store(historyPath());
+    FinishedAttempt next = makeAttempt(QStringLiteral("Ann"), 2, at("2026-12-15T09:00:00Z"));
+    QString error;
+    QVERIFY2(store.record(next, &error), qPrintable(error));
+    QCOMPARE(store.attempts(QStringLiteral("Ann"), &error).size(), 3);
     verifyIntact();
 }
 
