@@ -446,33 +446,59 @@ QList<FinishedAttempt> HistoryStore::attempts(const QString &candidate, QString 
                         {candidate}, error);
 }
 
-QList<AttemptQuestion> HistoryStore::attemptQuestions(const QUuid &attempt, QString *error)
+bool HistoryStore::readQuestions(const char *sql, const QVariant &value, QHash<QUuid, QList<AttemptQuestion>> *into,
+                                 QString *error)
 {
-    QList<AttemptQuestion> questions;
-    if (!ensureOpen(error))
-        return questions;
     sqlite3_stmt *raw = nullptr;
-    const int rc = sqlite3_prepare_v2(m_db.get(),
-                                      "SELECT question_id, topic, ticked, right FROM attempt_questions"
-                                      " WHERE attempt = ? ORDER BY position",
-                                      -1, &raw, nullptr);
+    const int rc = sqlite3_prepare_v2(m_db.get(), sql, -1, &raw, nullptr);
     SqlStatement statement(m_db.get(), StatementHandle(raw));
-    if (rc != SQLITE_OK || !statement.bind(1, uuidText(attempt))) {
+    if (rc != SQLITE_OK || !statement.bind(1, value)) {
         setError(error, reason(QString::fromUtf8(sqlite3_errmsg(m_db.get()))));
-        return questions;
+        return false;
     }
+    QString previousText;
+    QList<AttemptQuestion> *questions = nullptr;
     SqlStatement::Step step;
     while ((step = statement.step()) == SqlStatement::Step::Row) {
+        const QString attempt = statement.value(0).toString();
+        if (!questions || attempt != previousText) {
+            previousText = attempt;
+            questions = &(*into)[QUuid::fromString(attempt)];
+        }
         AttemptQuestion q;
-        q.id = int(statement.integer(0));
-        q.topic = statement.value(1).toString();
-        q.ticked = tickedOf(statement.value(2).toString());
-        q.right = statement.integer(3) != 0;
-        questions << q;
+        q.id = int(statement.integer(1));
+        q.topic = statement.value(2).toString();
+        q.ticked = tickedOf(statement.value(3).toString());
+        q.right = statement.integer(4) != 0;
+        questions->append(q);
     }
-    if (step == SqlStatement::Step::Error)
+    if (step == SqlStatement::Step::Error) {
         setError(error, reason(statement.errorString()));
-    return questions;
+        return false;
+    }
+    return true;
+}
+
+QList<AttemptQuestion> HistoryStore::attemptQuestions(const QUuid &attempt, QString *error)
+{
+    if (!ensureOpen(error))
+        return {};
+    QHash<QUuid, QList<AttemptQuestion>> found;
+    readQuestions("SELECT attempt, question_id, topic, ticked, right FROM attempt_questions WHERE attempt = ?"
+                  " ORDER BY position",
+                  uuidText(attempt), &found, error);
+    return found.value(attempt);
+}
+
+QHash<QUuid, QList<AttemptQuestion>> HistoryStore::candidateQuestions(const QString &candidate, QString *error)
+{
+    QHash<QUuid, QList<AttemptQuestion>> found;
+    if (!ensureOpen(error))
+        return found;
+    readQuestions("SELECT q.attempt, q.question_id, q.topic, q.ticked, q.right FROM attempts a"
+                  " JOIN attempt_questions q ON q.attempt = a.uuid WHERE a.candidate = ? ORDER BY q.attempt, q.position",
+                  candidate, &found, error);
+    return found;
 }
 
 bool HistoryStore::clearCandidate(const QString &candidate, QString *error)

@@ -146,6 +146,20 @@ void TestHistoryStore::candidatesMostRecentFirst()
     QVERIFY(bea.at(0).endedAt < bea.at(1).endedAt);
     QVERIFY(store.attempts(QStringLiteral("bea"), &error).isEmpty());
     QVERIFY2(error.isEmpty(), qPrintable(error));
+
+    // Every question of a candidate at once, the same as attempt by attempt.
+    const QHash<QUuid, QList<AttemptQuestion>> all = store.candidateQuestions(QStringLiteral("Bea"), &error);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QCOMPARE(all.size(), 2);
+    for (const FinishedAttempt &attempt : bea) {
+        const QList<AttemptQuestion> one = store.attemptQuestions(attempt.id, &error);
+        QCOMPARE(all.value(attempt.id).size(), 3);
+        for (int i = 0; i < one.size(); ++i) {
+            QCOMPARE(all.value(attempt.id).at(i).id, one.at(i).id);
+            QCOMPARE(all.value(attempt.id).at(i).ticked, one.at(i).ticked);
+        }
+    }
+    QVERIFY(store.candidateQuestions(QStringLiteral("Nobody"), &error).isEmpty());
 }
 
 void TestHistoryStore::clearCandidateKeepsOthers()
