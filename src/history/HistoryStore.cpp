@@ -288,7 +288,7 @@ bool HistoryStore::prepareLayout(QString *error)
     return true;
 }
 
-bool HistoryStore::useWriteAheadLog()
+void HistoryStore::useWriteAheadLog()
 {
     // A commit then appends to the log and flushes it once (a program's first commit also flushes
     // the log's header and its folder); a kill at any moment loses no committed attempt, and
@@ -299,11 +299,12 @@ bool HistoryStore::useWriteAheadLog()
     StatementHandle mode(raw);
     if (rc == SQLITE_OK)
         rc = sqlite3_step(mode.get());
-    const bool wal = rc == SQLITE_ROW
-                     && qstricmp(reinterpret_cast<const char *>(sqlite3_column_text(mode.get(), 0)), "wal") == 0;
+    if (rc != SQLITE_ROW)
+        qInfo("The history file keeps its rollback journal: %s", sqlite3_errmsg(m_db.get()));
     mode.reset();
     // A commit is on the disk before record() says it is done.
-    return sqlite3_exec(m_db.get(), "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr) == SQLITE_OK && wal;
+    if (sqlite3_exec(m_db.get(), "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr) != SQLITE_OK)
+        qInfo("The history file's commits keep the engine's flushing: %s", sqlite3_errmsg(m_db.get()));
 }
 
 bool HistoryStore::ensureOpen(QString *error)
@@ -415,8 +416,12 @@ QList<FinishedAttempt> HistoryStore::readAttempts(const char *filter, const QVar
         setError(error, reason(QString::fromUtf8(sqlite3_errmsg(m_db.get()))));
         return found;
     }
-    for (int i = 0; i < values.size(); ++i)
-        statement.bind(i + 1, values.at(i));
+    for (int i = 0; i < values.size(); ++i) {
+        if (!statement.bind(i + 1, values.at(i))) {
+            setError(error, reason(statement.errorString()));
+            return found;
+        }
+    }
     SqlStatement::Step step;
     while ((step = statement.step()) == SqlStatement::Step::Row) {
         FinishedAttempt a;

@@ -69,7 +69,7 @@ private:
     bool ensureOpen(QString *error);
     bool execute(const char *sql, QString *error);
     bool prepareLayout(QString *error);
-    bool useWriteAheadLog();
+    void useWriteAheadLog();
     QList<FinishedAttempt> readAttempts(const char *filter, const QVariantList &values, QString *error);
     // Reads rows of (attempt, question_id, topic, ticked, right) into `into`, by attempt.
     bool readQuestions(const char *sql, const QVariant &value, QHash<QUuid, QList<AttemptQuestion>> *into,
