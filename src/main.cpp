@@ -44,7 +44,7 @@ int main(int argc, char *argv[])
     int code = 0;
     {
         DialogPrompts prompts;
-        Shell shell(prompts);
+        Shell shell(prompts, settings.historyFile());
         registerProgramScreens(shell.screens());
         Zoom zoom(shell.screens(), settings.file(), Zoom::defaultRememberedFile());
         QObject::connect(&shell.screens(), &ScreenRegistry::ended, &app, &QApplication::quit, Qt::QueuedConnection);

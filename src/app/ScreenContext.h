@@ -2,6 +2,7 @@
 
 class ExamAttempts;
 class ExhibitLinks;
+class HistoryStore;
 struct ProgramValues;
 class ScreenRegistry;
 class UserPrompts;
@@ -15,4 +16,6 @@ struct ScreenContext final
     UserPrompts &prompts;
     ExamAttempts &attempts;
     ExhibitLinks &exhibits;
+    // The candidate's attempt history; null where the run keeps none.
+    HistoryStore *history;
 };

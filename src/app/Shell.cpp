@@ -18,8 +18,9 @@ void showWaiting(bool waiting)
 
 } // namespace
 
-Shell::Shell(UserPrompts &prompts)
-    : m_context{m_values, m_screens, prompts, m_attempts, m_exhibits}
+Shell::Shell(UserPrompts &prompts, const QString &historyFile)
+    : m_history(historyFile.isEmpty() ? nullptr : std::make_unique<HistoryStore>(historyFile))
+    , m_context{m_values, m_screens, prompts, m_attempts, m_exhibits, m_history.get()}
 {
     m_screens.setContext(&m_context);
     LockWait::setObserver(&showWaiting);

@@ -6,6 +6,10 @@
 #include "ScreenContext.h"
 #include "ScreenRegistry.h"
 
+#include "history/HistoryStore.h"
+
+#include <memory>
+
 class UserPrompts;
 
 // The running program: its values, its screens and the way to the candidate.
@@ -15,7 +19,8 @@ class Shell final
 
 public:
     // The screens are registered by whoever makes the shell (the program's composition root).
-    explicit Shell(UserPrompts &prompts);
+    // `historyFile` names the attempt history; empty, the run records none.
+    explicit Shell(UserPrompts &prompts, const QString &historyFile = QString());
     ~Shell();
 
     // Shows the main window and nothing else.
@@ -31,6 +36,7 @@ private:
     ProgramValues m_values;
     ExamAttempts m_attempts;
     ExhibitLinks m_exhibits;
+    std::unique_ptr<HistoryStore> m_history;
     ScreenRegistry m_screens;
     ScreenContext m_context;
 };

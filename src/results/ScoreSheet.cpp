@@ -14,6 +14,9 @@
 #include "bank/RecordView.h"
 #include "bank/Statements.h"
 
+#include "history/AttemptRecorder.h"
+#include "history/HistoryStore.h"
+
 #include "scoring/ExamScore.h"
 
 #include <QDateTime>
@@ -21,6 +24,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -80,9 +84,35 @@ void ScoreSheet::present(ExamAttempt &attempt)
     fillLabels();
 
     // A count that failed must not read as a perfect score.
-    if (m_scoreText.isEmpty())
+    if (m_scoreText.isEmpty()) {
         prompts().tell(nullptr, AppVersion::title(), tr("The exam could not be scored: %1").arg(error),
                        UserPrompts::Icon::Warning);
+        return;
+    }
+    // The sheet first: the history's disk never holds it up.
+    if (history())
+        QTimer::singleShot(0, this, [this, &attempt] { recordInHistory(attempt); });
+}
+
+void ScoreSheet::recordInHistory(ExamAttempt &attempt)
+{
+    if (!attempt.score)
+        return;
+    FinishedAttempt finished;
+    finished.candidate = attempt.candidate;
+    finished.exam = attempt.exam;
+    finished.startedAt = attempt.startedAt;
+    finished.endedAt = attempt.endedAt;
+    finished.minutesUsed = attempt.minutesUsed();
+    finished.score = attempt.score->points;
+    finished.passMark = attempt.score->passMark;
+    finished.passed = attempt.score->passed;
+    finished.ending = attempt.ending;
+    QString error;
+    const std::shared_ptr<BankConnection> bank = BankConnection::shared(BankConnection::Access::ReadOnly, &error);
+    if (bank && AttemptRecorder::record(*bank, finished, *history(), &error))
+        return;
+    prompts().tell(window(), AppVersion::title(), HistoryStore::recordingFailed(error), UserPrompts::Icon::Warning);
 }
 
 bool ScoreSheet::countMissed(const ExamEntry &exam, int *missed, QString *error)

@@ -35,6 +35,9 @@ private:
     void present(ExamAttempt &attempt);
     bool countMissed(const ExamEntry &exam, int *missed, QString *error);
     void fillLabels();
+    // Adds the attempt to the candidate's history once the sheet is on screen; a failure is told
+    // once and costs nothing else.
+    void recordInHistory(ExamAttempt &attempt);
 
     RecordView *m_data1 = nullptr;
     ExamAttempt *m_attempt = nullptr;

@@ -7,9 +7,11 @@
 #include "app/ScreenClock.h"
 #include "exam/ExamScreen.h"
 #include "exam/ExhibitPicture.h"
+#include "history/HistoryStore.h"
 
 #include <QAction>
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QSignalSpy>
@@ -52,6 +54,9 @@ private slots:
     void bankGoneNeverTraps();
     void scoreCountsTheBanksQuestions_data();
     void scoreCountsTheBanksQuestions();
+    void everyScoredAttemptIsRecorded();
+    void historyThatFailsCostsNothing_data();
+    void historyThatFailsCostsNothing();
 };
 
 void TestAttempts::eachSheetItsOwnAttempt_data()
@@ -349,6 +354,74 @@ void TestAttempts::scoreCountsTheBanksQuestions()
     endWithMissed(f, exam, missed);
     QCOMPARE(shown(f, Sheet, "lblScoreObtained"), score);
     QCOMPARE(shown(f, Sheet, "Label1"), verdict);
+}
+
+void TestAttempts::everyScoredAttemptIsRecorded()
+{
+    ShellFixture f(6);
+    f.shell().start();
+    f.prompts().textAnswers = {QStringLiteral("Ann"), QStringLiteral("Ann")};
+    ExamScreen *first = launch(f, 1);
+    endWithMissed(f, first, 2);
+    ExamScreen *second = launch(f, 3);
+    runOut(second); // every question missed
+    QCoreApplication::processEvents(); // the history is written once the sheet is up
+
+    HistoryStore history(f.bank().folder() + QStringLiteral("/history.sqlite"));
+    QString error;
+    const QList<FinishedAttempt> attempts = history.attempts(QStringLiteral("Ann"), &error);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QCOMPARE(attempts.size(), 2);
+    QCOMPARE(attempts.at(0).exam, 1);
+    QCOMPARE(attempts.at(0).score, 666);
+    QCOMPARE(attempts.at(0).ending, AttemptEnding::EndExam);
+    QCOMPARE(attempts.at(1).exam, 3);
+    QCOMPARE(attempts.at(1).score, 0);
+    QCOMPARE(attempts.at(1).ending, AttemptEnding::TimeOut);
+    QCOMPARE(attempts.at(1).minutesUsed, 90);
+    const QList<AttemptQuestion> questions = history.attemptQuestions(attempts.at(0).id, &error);
+    QCOMPARE(questions.size(), 6);
+    QCOMPARE(std::count_if(questions.cbegin(), questions.cend(), [](const AttemptQuestion &q) { return !q.right; }), 2);
+    QVERIFY(toldMessages(f).isEmpty());
+}
+
+void TestAttempts::historyThatFailsCostsNothing_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::newRow("damaged") << QByteArray("this is no database at all, only some bytes that fill a page");
+    QTest::newRow("a folder in its place") << QByteArray();
+}
+
+void TestAttempts::historyThatFailsCostsNothing()
+{
+    QFETCH(QByteArray, content);
+    ShellFixture f(4);
+    const QString file = f.bank().folder() + QStringLiteral("/history.sqlite");
+    if (content.isEmpty()) {
+        QVERIFY(QDir().mkdir(file));
+    } else {
+        QFile damaged(file);
+        QVERIFY(damaged.open(QIODevice::WriteOnly) && damaged.write(content) == content.size());
+    }
+    f.shell().start();
+    ExamScreen *exam = launch(f, 2);
+    endWithMissed(f, exam, 1);
+    QCoreApplication::processEvents();
+    QCOMPARE(shown(f, Sheet, "lblScoreObtained"), QStringLiteral("750/1000"));
+    const QStringList told = toldMessages(f);
+    QCOMPARE(told.size(), 1);
+    QVERIFY2(told.first().startsWith(QStringLiteral("This result could not be added to your history: ")), qPrintable(told.first()));
+    // The exam's own results are untouched: its review and Exit work as ever.
+    click(f, Sheet, "CmdAnswers");
+    QCOMPARE(shown(f, ScreenNames::MissedReview2, "Text1"), QStringLiteral("Exam 2 question 1"));
+    click(f, ScreenNames::MissedReview2, "cmdScoreRep");
+    click(f, Sheet, "CmdExit");
+    QCOMPARE(f.bank().yesCount(QStringLiteral("IIS_Exam2")), 0);
+    if (!content.isEmpty()) { // and the damaged file is left as it was
+        QFile kept(file);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), content);
+    }
 }
 
 QTEST_MAIN(TestAttempts)

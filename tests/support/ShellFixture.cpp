@@ -7,7 +7,8 @@ ShellFixture::ShellFixture(int questions, const QVector<int> &withExhibit)
     : m_bank(questions, withExhibit), m_previousFolder(QDir::currentPath())
 {
     QDir::setCurrent(m_bank.folder());
-    m_shell = std::make_unique<Shell>(m_prompts);
+    // The run's attempts go into a history of its own, beside its bank.
+    m_shell = std::make_unique<Shell>(m_prompts, m_bank.folder() + QStringLiteral("/history.sqlite"));
     registerProgramScreens(m_shell->screens());
 }
 

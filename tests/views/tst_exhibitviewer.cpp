@@ -108,7 +108,7 @@ void TestExhibitViewer::returnRouting()
     ScriptedPrompts prompts;
     ExamAttempts attempts;
     ExhibitLinks exhibits;
-    ScreenContext context{values, screens, prompts, attempts, exhibits};
+    ScreenContext context{values, screens, prompts, attempts, exhibits, nullptr};
     screens.setContext(&context);
     QList<ScreenName> log;
     for (const ScreenName screen : ScreenNames::All) {
