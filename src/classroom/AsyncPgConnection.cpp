@@ -273,16 +273,7 @@ void AsyncPgConnection::finishStatement()
     PgReply reply;
     const ExecStatusType status = result ? PQresultStatus(result.get()) : PGRES_FATAL_ERROR;
     if (status == PGRES_TUPLES_OK || status == PGRES_COMMAND_OK) {
-        for (int row = 0; row < PQntuples(result.get()); ++row) {
-            QList<std::optional<QString>> fields;
-            for (int column = 0; column < PQnfields(result.get()); ++column) {
-                if (PQgetisnull(result.get(), row, column))
-                    fields << std::nullopt;
-                else
-                    fields << QString::fromUtf8(PQgetvalue(result.get(), row, column));
-            }
-            reply.rows << fields;
-        }
+        reply.rows = PgReply::rowsOf(result.get());
     } else {
         reply.error = ClassServerError::fromResult(m_connection.get(), result.get());
     }

@@ -2,6 +2,7 @@
 
 #include "ClassServerError.h"
 #include "PgHandles.h"
+#include "PgReply.h"
 
 #include <QByteArray>
 #include <QList>
@@ -13,14 +14,6 @@
 
 class HostResolver;
 class QSocketNotifier;
-
-// What one statement gave back: its rows as text (NULL as an empty optional), or the server's
-// error for it while the connection stays usable.
-struct PgReply final
-{
-    ClassServerError error;
-    QList<QList<std::optional<QString>>> rows;
-};
 
 // One libpq connection driven by the event loop: connecting, sending and reading never block
 // the program's thread. libpq's non-blocking calls do the protocol; socket notifiers on its

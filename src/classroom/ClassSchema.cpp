@@ -109,8 +109,7 @@ QStringList ClassSchema::grantStatements(const QString &seatIdentifier, const QS
 QByteArray ClassSchema::presenceQuery()
 {
     // to_regclass answers NULL for a missing table without an error, and needs no rights on it.
-    return QByteArrayLiteral("SELECT CASE WHEN to_regclass('quorvane.quorvane_schema') IS NULL THEN NULL "
-                             "ELSE (SELECT max(version) FROM quorvane.quorvane_schema) END");
+    return QByteArrayLiteral("SELECT to_regclass('quorvane.quorvane_schema') IS NOT NULL");
 }
 
 QByteArray ClassSchema::versionQuery()

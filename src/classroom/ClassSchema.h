@@ -26,8 +26,7 @@ public:
     // Grants again over a schema that is there: the rights only, no data touched.
     static QStringList grantStatements(const QString &seatIdentifier, const QString &instructorIdentifier);
 
-    // Tells whether the schema is there and, when it is, its version: one row, one column, NULL
-    // where there is no schema. Anyone who may connect may run it.
+    // Tells whether the schema is there: one row, one boolean. Anyone who may connect may run it.
     static QByteArray presenceQuery();
     // The version, as a seat or the instructor reads it.
     static QByteArray versionQuery();

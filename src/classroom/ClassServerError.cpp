@@ -14,6 +14,12 @@ QString oneLine(const char *text)
     return line;
 }
 
+// Ends a sentence whose last words may be libpq's question.
+QString sentence(const QString &text)
+{
+    return text.endsWith(QLatin1Char('?')) ? text : text + QLatin1Char('.');
+}
+
 QString tr(const char *text)
 {
     return QCoreApplication::translate("ClassServerError", text);
@@ -23,7 +29,7 @@ QString tr(const char *text)
 
 ClassServerError ClassServerError::unreachable(const QString &why)
 {
-    return {Kind::Unreachable, tr("The class server cannot be reached: %1.").arg(why)};
+    return {Kind::Unreachable, sentence(tr("The class server cannot be reached: %1").arg(why))};
 }
 
 ClassServerError ClassServerError::otherSchema(int found, int known)
