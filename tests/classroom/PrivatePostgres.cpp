@@ -72,9 +72,8 @@ PrivatePostgres::~PrivatePostgres()
     stop();
 }
 
-bool PrivatePostgres::runAsServerUser(const QString &tool, const QStringList &arguments, QString *error)
+void PrivatePostgres::launchAsServerUser(QProcess &process, const QString &tool, const QStringList &arguments)
 {
-    QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
@@ -87,6 +86,12 @@ bool PrivatePostgres::runAsServerUser(const QString &tool, const QStringList &ar
                           + arguments);
     else
         process.start(program, arguments);
+}
+
+bool PrivatePostgres::runAsServerUser(const QString &tool, const QStringList &arguments, QString *error)
+{
+    QProcess process;
+    launchAsServerUser(process, tool, arguments);
     if (process.waitForFinished(120000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0)
         return true;
     if (error)
@@ -183,8 +188,29 @@ bool PrivatePostgres::startAgain(QString *error)
     return true;
 }
 
+void PrivatePostgres::beginStop()
+{
+    launchAsServerUser(m_stopping, QStringLiteral("pg_ctl"),
+                       {QStringLiteral("-D"), m_data, QStringLiteral("-m"), QStringLiteral("fast"), QStringLiteral("-w"),
+                        QStringLiteral("stop")});
+}
+
+bool PrivatePostgres::waitStopped(QString *error)
+{
+    const bool stopped = m_stopping.waitForFinished(120000) && m_stopping.exitStatus() == QProcess::NormalExit
+                         && m_stopping.exitCode() == 0;
+    if (!stopped) {
+        *error = QStringLiteral("pg_ctl stop failed: ") + QString::fromLocal8Bit(m_stopping.readAll());
+        return false;
+    }
+    m_running = false;
+    return true;
+}
+
 bool PrivatePostgres::stop(QString *error)
 {
+    if (m_stopping.state() != QProcess::NotRunning)
+        m_stopping.waitForFinished(120000);
     if (!m_running)
         return true;
     QString ignored;

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QProcess>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -31,6 +32,10 @@ public:
     // Stops and starts again the same server (same data, socket and port).
     bool stop(QString *error = nullptr);
     bool startAgain(QString *error);
+    // Starts a fast stop and returns at once, so the test goes on sending while the server goes
+    // down; waitStopped() waits for its end.
+    void beginStop();
+    bool waitStopped(QString *error);
 
     QString folder() const { return m_dir.path(); }
     int port() const { return m_port; }
@@ -48,10 +53,12 @@ public:
                   const QString &database = QString::fromLatin1(Database)) const;
 
 private:
+    void launchAsServerUser(QProcess &process, const QString &tool, const QStringList &arguments);
     bool runAsServerUser(const QString &tool, const QStringList &arguments, QString *error);
     bool addPasswordLine(const QString &user, const QString &password, QString *error);
 
     QTemporaryDir m_dir;
+    QProcess m_stopping;
     QString m_bin;
     QString m_data;
     int m_port = 0;

@@ -232,25 +232,25 @@ void TestAttemptSender::serverStoppedDuringSendLosesAndDoublesNothing()
     AttemptSender sender(outbox, seat());
     QSignalSpy notices(&sender, &AttemptSender::notice);
     QSignalSpy failed(&sender, &AttemptSender::sendFailed);
-    bool stopped = false;
+    bool stopping = false;
     connect(&sender, &AttemptSender::attemptSent, this, [&] {
-        if (stopped || outbox.waitingCount() > 50)
+        if (stopping || outbox.waitingCount() > 50)
             return;
-        // With the next statement already on its way, as in a real send.
-        stopped = true;
-        QString error;
-        QVERIFY2(m_server.stop(&error), qPrintable(error));
+        // The sender goes on while the server shuts down, so the stop meets a statement on its way.
+        stopping = true;
+        m_server.beginStop();
     });
     sender.start();
     QVERIFY(finishRound(sender));
-    QVERIFY(stopped);
+    QVERIFY(stopping);
+    QString error;
+    QVERIFY2(m_server.waitStopped(&error), qPrintable(error));
     QCOMPARE(failed.size(), 1);
     QCOMPARE(failed.first().first().value<ClassServerError>().kind, ClassServerError::Kind::Unreachable);
     QVERIFY(outbox.waitingCount() > 0);
     QVERIFY(sender.retryTimer()->isActive());
     QCOMPARE(notices.size(), 1);
 
-    QString error;
     QVERIFY2(m_server.startAgain(&error), qPrintable(error));
     QSignalSpy finished(&sender, &AttemptSender::finished);
     QVERIFY(QMetaObject::invokeMethod(sender.retryTimer(), "timeout"));
