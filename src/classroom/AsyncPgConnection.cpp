@@ -49,8 +49,7 @@ void AsyncPgConnection::open(const QString &connectionString)
     const PgConninfo options(PQconninfoParse(connectionString.toUtf8().constData(), &rawError));
     const PgMemory parseError(rawError);
     if (!options) {
-        fail({ClassServerError::Kind::Other,
-              tr("The class server setting cannot be read: %1").arg(QString::fromUtf8(parseError ? parseError.get() : "out of memory").trimmed())});
+        fail({ClassServerError::Kind::Other, tr("The class server setting is not a connection string libpq can read.")});
         return;
     }
     QString hosts = qEnvironmentVariable("PGHOST");

@@ -26,12 +26,10 @@ QString ClassServerSetting::problem(const QString &connectionString)
     const PgConninfo options(PQconninfoParse(connectionString.toUtf8().constData(), &rawError));
     const PgMemory parseError(rawError);
     if (!options) {
-        // libpq's own reason names the keyword or character at fault, never a value.
-        const QString reason = parseError ? QString::fromUtf8(parseError.get()).trimmed()
-                                          : QStringLiteral("out of memory");
+        // libpq's own reason quotes the words it could not read, and one of them may be a password.
         return QCoreApplication::translate("ClassServerSetting",
-                                           "The class server setting is not a connection string libpq can read: %1")
-            .arg(reason);
+                                           "The class server setting is not a connection string libpq can read: "
+                                           "it takes key=value pairs or a postgresql:// address.");
     }
     for (const PQconninfoOption *option = options.get(); option->keyword; ++option) {
         if (qstrcmp(option->keyword, "password") == 0 && option->val && *option->val)

@@ -16,6 +16,6 @@ public:
     static QString read(const QString &settingsFile);
     // Why the string must not be used, in one line, or empty when it may be: a password in it
     // (a `password=` pair or one in the address) or text that libpq cannot read. The line never
-    // repeats the string, so a password in it is never shown.
+    // quotes the string, so a password in it is never shown.
     static QString problem(const QString &connectionString);
 };
