@@ -75,6 +75,8 @@ PrivatePostgres::~PrivatePostgres()
 void PrivatePostgres::launchAsServerUser(QProcess &process, const QString &tool, const QStringList &arguments)
 {
     process.setProcessChannelMode(QProcess::MergedChannels);
+    // The server's user may not enter the test's own folder (a checkout under /root, say).
+    process.setWorkingDirectory(m_dir.path());
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
     process.setProcessEnvironment(environment);
