@@ -1,7 +1,7 @@
 // Seats as programs of their own against one PostgreSQL server of the test's own: thirty sending
 // a hundred attempts each at once, and a seat killed with -9 after recording and before sending,
 // or after the server took an attempt and before the history marked it. Every attempt arrives
-// exactly once.
+// exactly once; a send that fails leaves the seat's history file as it was.
 #include "ClassFixture.h"
 #include "PrivatePostgres.h"
 
@@ -62,10 +62,13 @@ private slots:
     void thirtySeatsAtOnce();
     void seatKilledBetweenRecordingAndSending();
     void seatKilledBetweenTheServersYesAndTheLocalMark();
+    void failedSendLeavesTheHistoryAsItWas_data();
+    void failedSendLeavesTheHistoryAsItWas();
 
 private:
     QList<std::optional<QString>> serverCounts(const QString &candidate);
     int waitingIn(const QString &historyFile);
+    QStringList historyContent(const QString &historyFile);
 
     PrivatePostgres m_server;
     QString m_seat;
@@ -83,6 +86,8 @@ void TestClassSeats::initTestCase()
     QVERIFY(tool.waitForFinished(60000));
     QVERIFY2(tool.exitCode() == 0, tool.readAll().constData());
     QVERIFY2(m_server.addLogin(QStringLiteral("seat"), QStringLiteral("quorvane_seat"), &error), qPrintable(error));
+    QVERIFY2(m_server.addLogin(QStringLiteral("wrongpw"), QStringLiteral("quorvane_seat"), &error, QStringLiteral("not-it")),
+             qPrintable(error));
     m_seat = m_server.connectionString(QStringLiteral("seat"));
 }
 
@@ -102,6 +107,25 @@ QList<std::optional<QString>> TestClassSeats::serverCounts(const QString &candid
     if (reply.error.isError())
         qWarning("%s", qPrintable(reply.error.line));
     return reply.rows.value(0);
+}
+
+// Each waiting attempt of the history file as one line of its values and its questions' ticks.
+QStringList TestClassSeats::historyContent(const QString &historyFile)
+{
+    HistoryStore history(historyFile);
+    QString error;
+    QStringList lines;
+    for (const FinishedAttempt &attempt : history.waitingAttempts(1000, &error)) {
+        QString line = QStringLiteral("%1 %2 %3 %4 %5").arg(attempt.id.toString(), attempt.candidate).arg(attempt.exam)
+                           .arg(attempt.score).arg(attempt.endedAt.toString(Qt::ISODate));
+        for (const AttemptQuestion &question : attempt.questions)
+            line += QStringLiteral(" %1:%2%3%4%5").arg(question.id).arg(question.ticked[0]).arg(question.ticked[1])
+                        .arg(question.ticked[2]).arg(question.ticked[3]);
+        lines << line;
+    }
+    if (!error.isEmpty())
+        lines << error;
+    return lines;
 }
 
 int TestClassSeats::waitingIn(const QString &historyFile)
@@ -167,6 +191,40 @@ void TestClassSeats::seatKilledBetweenTheServersYesAndTheLocalMark()
     QCOMPARE(serverCounts(QStringLiteral("Gus")), (QList<std::optional<QString>>{QStringLiteral("5"), QStringLiteral("5"),
                                                                                  QStringLiteral("10")}));
     QCOMPARE(waitingIn(history), 0);
+}
+
+void TestClassSeats::failedSendLeavesTheHistoryAsItWas_data()
+{
+    QTest::addColumn<QString>("connection");
+    QTest::addColumn<QString>("words");
+
+    QTest::newRow("wrong password") << m_server.connectionString(QStringLiteral("wrongpw")) << "refused the login";
+    QTest::newRow("unreachable") << QStringLiteral("host=%1/none dbname=classroom user=seat").arg(m_server.folder())
+                                 << "cannot be reached";
+    QTest::newRow("no schema") << m_server.connectionString(QStringLiteral("seat"), QStringLiteral("postgres"))
+                               << "quorvane-class init";
+}
+
+void TestClassSeats::failedSendLeavesTheHistoryAsItWas()
+{
+    QFETCH(QString, connection);
+    QFETCH(QString, words);
+
+    QTemporaryDir dir;
+    const QString history = dir.filePath(QStringLiteral("history.sqlite"));
+    QString said;
+    QVERIFY2(killSeatAt({QStringLiteral("record"), history, QStringLiteral("Hal"), QStringLiteral("2")}, "recorded", &said),
+             qPrintable(said));
+    const QStringList before = historyContent(history);
+    QCOMPARE(before.size(), 2);
+
+    QVERIFY(!runSeat({QStringLiteral("send"), connection, history}, &said));
+    const QStringList lines = said.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 1);
+    QVERIFY2(lines.first().contains(words), qPrintable(said));
+    // Both attempts wait as they were, with their questions.
+    QCOMPARE(historyContent(history), before);
+    QCOMPARE(serverCounts(QStringLiteral("Hal")).value(0), QStringLiteral("0"));
 }
 
 QTEST_GUILESS_MAIN(TestClassSeats)
