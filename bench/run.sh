@@ -23,6 +23,7 @@ run "screens, each run a fresh process" "$bin/bench_screens"
 run "results after an exam with every question missed" "$bin/bench_results"
 run "recording the attempt in the history, each run a fresh process" "$bin/bench_recording"
 run "answer view and exhibit viewer" "$bin/bench_views"
+run "End Exam with a class server that cannot be reached" "$bin/bench_classsend"
 run "memory" "$bin/bench_memory"
 run "clocks" "$bin/bench_clocks" "${CLOCK_SECONDS:-60}"
 (

@@ -16,19 +16,21 @@ case "$setup_mode" in
 esac
 
 # Building and running: the compiler, Qt, the cipher, the question sources' YAML reader, the
-# printing service's headers (the program asks it why a print failed) and the screens' fonts.
+# printing service's headers (the program asks it why a print failed), the screens' fonts, and
+# PostgreSQL's client library (a training room's seats and quorvane-class reach the class server).
 run_packages=(
     cmake g++ make pkg-config
     qt6-base-dev qt6-qpa-plugins libgl-dev libsqlcipher-dev libssl-dev libyaml-cpp-dev libcups2-dev
-    fonts-liberation fonts-comic-neue
+    fonts-liberation fonts-comic-neue libpq-dev
 )
 # The tests: an X server with a window manager and its tools, a private printing service with a
 # PDF printer and a text reader for its pages, the Windows cross-compiler and Wine, the package
 # builder and the desktop files' validators, and a private accessibility bus with a reader for it
-# (the screen-reader test reads the program from outside, as a screen reader does). ccache keeps
-# the sanitizer build cheap.
+# (the screen-reader test reads the program from outside, as a screen reader does), and the
+# PostgreSQL server whose initdb and pg_ctl the training room's tests run in temporary folders of
+# their own. ccache keeps the sanitizer build cheap.
 test_packages=(
-    ccache
+    ccache postgresql-15
     dbus at-spi2-core python3-pyatspi gir1.2-atspi-2.0
     xvfb xauth x11-utils imagemagick openbox xdotool libx11-dev
     cups cups-client cups-bsd printer-driver-cups-pdf cups-filters poppler-utils tesseract-ocr

@@ -15,6 +15,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 deb=$(ls "$work"/quorvane_*.deb)
 dpkg-deb -c "$deb" | awk '{print $6}' | sed 's|^\./|/|' >"$work/contents"
 for f in /usr/bin/quorvane /usr/lib/quorvane/Orvex /usr/lib/quorvane/quorvane-bank \
+         /usr/lib/quorvane/quorvane-class /usr/share/man/man1/quorvane-class.1.gz \
          /usr/lib/quorvane/quorvane.ini /usr/share/quorvane/bank/orvex09.mdb \
          /usr/share/doc/quorvane/copyright; do
     grep -qx "$f" "$work/contents" || fail "the package lacks $f"
@@ -23,7 +24,7 @@ dpkg-deb -x "$deb" "$work/root"
 source "$(dirname "${BASH_SOURCE[0]}")/desktop_files.sh"
 check_desktop_files "$work/root/usr/share" "$app_id" "$(dpkg-deb -f "$deb" Version)"
 depends=$(dpkg-deb -f "$deb" Depends)
-for lib in libqt6widgets6 libsqlcipher; do
+for lib in libqt6widgets6 libsqlcipher libpq5; do
     grep -q "$lib" <<<"$depends" || fail "Depends lacks $lib: $depends"
 done
 if command -v lintian >/dev/null; then

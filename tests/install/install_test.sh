@@ -19,7 +19,8 @@ mkdir -p "$HOME"
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 cmake --install "$build" --prefix "$prefix" >/dev/null
-for f in bin/quorvane lib/quorvane/Orvex lib/quorvane/quorvane-bank lib/quorvane/quorvane.ini \
+for f in bin/quorvane lib/quorvane/Orvex lib/quorvane/quorvane-bank lib/quorvane/quorvane-class \
+         lib/quorvane/quorvane.ini share/man/man1/quorvane-class.1.gz \
          share/quorvane/bank/orvex09.mdb; do
     [ -e "$prefix/$f" ] || fail "not installed: $f"
 done
