@@ -5,6 +5,8 @@
 #include "app/Shell.h"
 #include "app/Zoom.h"
 #include "ProgramScreens.h"
+#include "classroom/AttemptSender.h"
+#include "history/HistoryStore.h"
 #include "bank/BankConnection.h"
 #include "bank/BankKey.h"
 #include "settings/ProgramSettings.h"
@@ -50,6 +52,16 @@ int main(int argc, char *argv[])
         QObject::connect(&shell.screens(), &ScreenRegistry::ended, &app, &QApplication::quit, Qt::QueuedConnection);
         DesktopQuit desktopQuit(shell.screens());
         shell.start();
+        // A training room's seat sends each recorded attempt on to the class server; nothing waits.
+        std::unique_ptr<AttemptSender> seat;
+        if (HistoryStore *history = shell.context().history; history && !settings.classServer().isEmpty()) {
+            seat = std::make_unique<AttemptSender>(*history, settings.classServer());
+            QObject::connect(seat.get(), &AttemptSender::notice, seat.get(), [&prompts](const QString &line) {
+                prompts.tell(QApplication::activeWindow(), AppVersion::title(), line, UserPrompts::Icon::None);
+            });
+            shell.attempts().setRecordedObserver([sender = seat.get()] { sender->attemptRecorded(); });
+            seat->start();
+        }
         code = app.exec();
     }
     // Every screen and its views are gone: the bank can leave its write-ahead log.

@@ -4,6 +4,8 @@
 
 #include <QList>
 
+#include <functional>
+
 #include <memory>
 #include <vector>
 
@@ -30,6 +32,14 @@ public:
     void chooseFromMenu(int exam) { m_chosenFromMenu = exam; }
     // True once for the exam the menu chose last.
     bool takeMenuChoice(int exam);
+    // Whoever sends recorded attempts on (a training room's seat) hears of each new one.
+    void setRecordedObserver(std::function<void()> observer) { m_recordedObserver = std::move(observer); }
+    // An ended attempt is now in the candidate's history.
+    void recorded() const
+    {
+        if (m_recordedObserver)
+            m_recordedObserver();
+    }
     // The exams whose newest attempt has ended: their ticks are the candidate's seen results.
     QList<int> endedExams() const;
 
@@ -37,4 +47,5 @@ private:
     std::vector<std::unique_ptr<ExamAttempt>> m_attempts;
     ExamAttempt *m_lastEnded = nullptr;
     int m_chosenFromMenu = 0;
+    std::function<void()> m_recordedObserver;
 };

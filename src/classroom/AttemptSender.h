@@ -29,7 +29,7 @@ public:
     static constexpr int LastRetrySeconds = 300;
     static constexpr int BatchSize = 20;
 
-    // `connectionString` as ClassServerSetting::read gives it; empty means no class server. The
+    // `connectionString` as ProgramSettings::classServer() gives it; empty means no class server. The
     // outbox must outlive the sender.
     AttemptSender(AttemptOutbox &outbox, const QString &connectionString, QObject *parent = nullptr);
     ~AttemptSender() override;

@@ -3,20 +3,7 @@
 #include "PgHandles.h"
 
 #include <QCoreApplication>
-#include <QSettings>
 #include <QStringList>
-
-QString ClassServerSetting::read(const QString &settingsFile)
-{
-    if (qEnvironmentVariableIsSet(EnvironmentVariable))
-        return qEnvironmentVariable(EnvironmentVariable).trimmed();
-    const QSettings settings(settingsFile, QSettings::IniFormat);
-    const QVariant value = settings.value(QString::fromLatin1(SettingsKey));
-    // The ini reader splits a value at commas, as in libpq's lists of hosts: join it again.
-    if (value.typeId() == QMetaType::QStringList)
-        return value.toStringList().join(QLatin1Char(',')).trimmed();
-    return value.toString().trimmed();
-}
 
 QString ClassServerSetting::problem(const QString &connectionString)
 {

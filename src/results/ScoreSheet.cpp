@@ -110,8 +110,10 @@ void ScoreSheet::recordInHistory(ExamAttempt &attempt)
     finished.ending = attempt.ending;
     QString error;
     const std::shared_ptr<BankConnection> bank = BankConnection::shared(BankConnection::Access::ReadOnly, &error);
-    if (bank && AttemptRecorder::record(*bank, finished, *history(), &error))
+    if (bank && AttemptRecorder::record(*bank, finished, *history(), &error)) {
+        attempts().recorded();
         return;
+    }
     prompts().tell(window(), AppVersion::title(), HistoryStore::recordingFailed(error), UserPrompts::Icon::Warning);
 }
 

@@ -90,7 +90,12 @@ QString ProgramSettings::historyFile() const
 
 QString ProgramSettings::classServer() const
 {
+    // The environment wins, also when set empty.
     if (qEnvironmentVariableIsSet(ClassServerVariable))
         return qEnvironmentVariable(ClassServerVariable).trimmed();
-    return value("class/server").toString().trimmed();
+    const QVariant server = value("class/server");
+    // The ini reader splits a value at commas, as in libpq's lists of hosts: join it again.
+    if (server.typeId() == QMetaType::QStringList)
+        return server.toStringList().join(QLatin1Char(',')).trimmed();
+    return server.toString().trimmed();
 }

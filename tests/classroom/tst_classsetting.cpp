@@ -5,6 +5,7 @@
 
 #include "classroom/AttemptSender.h"
 #include "classroom/ClassServerSetting.h"
+#include "settings/ProgramSettings.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -16,8 +17,8 @@ class TestClassSetting : public QObject
     Q_OBJECT
 
 private slots:
-    void init() { qunsetenv(ClassServerSetting::EnvironmentVariable); }
-    void cleanup() { qunsetenv(ClassServerSetting::EnvironmentVariable); }
+    void init() { qunsetenv(ProgramSettings::ClassServerVariable); }
+    void cleanup() { qunsetenv(ProgramSettings::ClassServerVariable); }
 
     void readsTheSettingOrTheEnvironment_data();
     void readsTheSettingOrTheEnvironment();
@@ -61,8 +62,8 @@ void TestClassSetting::readsTheSettingOrTheEnvironment()
     QVERIFY(file.open(QIODevice::WriteOnly) && file.write(ini) == ini.size());
     file.close();
     if (environmentSet)
-        qputenv(ClassServerSetting::EnvironmentVariable, environment.toUtf8());
-    QCOMPARE(ClassServerSetting::read(file.fileName()), expected);
+        qputenv(ProgramSettings::ClassServerVariable, environment.toUtf8());
+    QCOMPARE(ProgramSettings(file.fileName()).classServer(), expected);
 }
 
 void TestClassSetting::shippedSettingsHaveNoServer()
@@ -72,7 +73,7 @@ void TestClassSetting::shippedSettingsHaveNoServer()
     QFile file(shipped);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QVERIFY2(file.readAll().contains("[class]"), "the shipped settings lack the [class] section");
-    QCOMPARE(ClassServerSetting::read(shipped), QString());
+    QCOMPARE(ProgramSettings(shipped).classServer(), QString());
 }
 
 void TestClassSetting::refusesPasswords_data()
