@@ -337,9 +337,8 @@ QString spread(QVector<double> samples)
         .arg(BenchSupport::percentile(samples, 1), 0, 'f', 1);
 }
 
-// The X events from starting a program until its window is there and has been painted once more
-// than it needed to be, in ms: which windows it makes, what it sets on them, when the window
-// manager takes them.
+// The X events from starting a program until a second after its window is there, in ms: which
+// windows it makes, what it sets on them, when the window manager takes them.
 int trace(const QByteArray &program, bool windowManager)
 {
     QTextStream out(stdout);
@@ -408,7 +407,7 @@ int trace(const QByteArray &program, bool windowManager)
         return listed && msSince(start) > listedAt + 1000;
     });
     out.flush();
-    stop(pid);
+    stop(pid, SIGKILL);
     return listed ? 0 : 1;
 }
 
@@ -439,10 +438,10 @@ int main(int argc, char *argv[])
         Display *display = desktop.display();
         XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask | PropertyChangeMask);
         // Each side's times, split where the X server shows a step: the program's first window
-        // (Qt has loaded and connected), the window manager taking the window into its frame
-        // (after the program asked for the map), the end. And the CPU per start of the program,
-        // the X server and the window manager: where a difference goes, with less noise than the
-        // times of a busy machine.
+        // (Qt has loaded and connected), openbox taking the window into its frame (the program
+        // has asked for the map), the end. And the CPU per start of the program, the X server
+        // and the window manager: where a difference goes, with less noise than the times of a
+        // busy machine.
         struct Side
         {
             QVector<double> ms, loading, building, managing;
@@ -477,12 +476,12 @@ int main(int argc, char *argv[])
             using BenchSupport::median;
             QString text = spread(side.ms);
             if (split) {
-                text += QStringLiteral("\n           medians: to its first X window %1 ms, then to its window's %2 %3 ms")
+                text += QStringLiteral("\n           medians: to its first X window %1 ms, then until %2 %3 ms")
                             .arg(median(side.loading), 0, 'f', 1)
-                            .arg(windowManager ? QStringLiteral("map request") : QStringLiteral("map"))
+                            .arg(windowManager ? QStringLiteral("openbox takes the window") : QStringLiteral("the window is mapped"))
                             .arg(median(side.building), 0, 'f', 1);
                 if (windowManager)
-                    text += QStringLiteral(", then openbox %1 ms").arg(median(side.managing), 0, 'f', 1);
+                    text += QStringLiteral(", then until it lists it %1 ms").arg(median(side.managing), 0, 'f', 1);
             }
             text += QStringLiteral("\n           CPU per start: itself %1 ms, X server %2 ms").arg(side.program, 0, 'f', 1).arg(side.server, 0, 'f', 1);
             if (windowManager)
