@@ -28,9 +28,8 @@ run "memory" "$bin/bench_memory"
 run "clocks" "$bin/bench_clocks" "${CLOCK_SECONDS:-60}"
 (
     cd "$work"
-    unset QT_QPA_PLATFORM
-    run "start-up, under a private X server" \
-        xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" "$bin/bench_startup" 31 "$bin/Orvex" "$bin/bench_floor_window"
+    run "start-up, on private X servers: bare, and with openbox" \
+        "$bin/bench_startup" 31 "$bin/Orvex" "$bin/bench_floor_window"
 )
 
 echo "== every goal (load average before: $load_before; after: $(cut -d' ' -f1-3 /proc/loadavg); $(nproc) cores)"
