@@ -233,18 +233,21 @@ void TestAttemptSender::serverStoppedDuringSendLosesAndDoublesNothing()
     QSignalSpy notices(&sender, &AttemptSender::notice);
     QSignalSpy failed(&sender, &AttemptSender::sendFailed);
     bool stopping = false;
+    bool stopped = false;
+    QString error;
     connect(&sender, &AttemptSender::attemptSent, this, [&] {
         if (stopping || outbox.waitingCount() > 50)
             return;
-        // The sender goes on while the server shuts down, so the stop meets a statement on its way.
+        // The server goes down in the middle of the round, whatever the machine's speed: the
+        // next statement meets a closed connection.
         stopping = true;
         m_server.beginStop();
+        stopped = m_server.waitStopped(&error);
     });
     sender.start();
     QVERIFY(finishRound(sender));
     QVERIFY(stopping);
-    QString error;
-    QVERIFY2(m_server.waitStopped(&error), qPrintable(error));
+    QVERIFY2(stopped, qPrintable(error));
     QCOMPARE(failed.size(), 1);
     QCOMPARE(failed.first().first().value<ClassServerError>().kind, ClassServerError::Kind::Unreachable);
     QVERIFY(outbox.waitingCount() > 0);
