@@ -2,6 +2,7 @@
 
 #include "ArrangementScale.h"
 
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
 
@@ -41,4 +42,16 @@ void DialogPrompts::tell(QWidget *parent, const QString &title, const QString &t
     box.setTextFormat(Qt::PlainText);
     ArrangementScale::matchDialog(&box, parent);
     box.exec();
+}
+
+std::optional<QString> DialogPrompts::askSaveFile(QWidget *parent, const QString &title, const QString &suggested,
+                                                  const QString &filter)
+{
+    QFileDialog dialog(parent, title, suggested, filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    ArrangementScale::matchDialog(&dialog, parent);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().constFirst();
 }
