@@ -1,0 +1,702 @@
+#include "HistoryScreen.h"
+
+#include "AttemptCsv.h"
+#include "FigureTable.h"
+#include "HistoryFigures.h"
+#include "ScoreChart.h"
+#include "TopicChart.h"
+
+#include "app/Announcer.h"
+#include "app/AppVersion.h"
+#include "app/ArrangementScale.h"
+#include "app/Look.h"
+#include "app/ScreenRegistry.h"
+#include "app/UserPrompts.h"
+
+#include "results/WindowPrinter.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLocale>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QScrollArea>
+#include <QShortcut>
+#include <QStackedWidget>
+#include <QStandardPaths>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int UuidRole = Qt::UserRole + 2;
+
+QString shownTime(const QDateTime &moment)
+{
+    return QLocale().toString(moment.toLocalTime(), QLocale::ShortFormat);
+}
+
+// The first paragraph of a reason: enough beside a table, the rest is advice for a dialog.
+QString firstParagraph(const QString &text)
+{
+    return text.section(QStringLiteral("\n\n"), 0, 0).simplified();
+}
+
+// A file name made of the candidate's name: letters, digits and a few marks; nothing that
+// names a folder.
+QString fileNamePart(const QString &candidate)
+{
+    QString part;
+    for (const QChar c : candidate.simplified()) {
+        if (c.isLetterOrNumber() || c == u'-' || c == u'_')
+            part += c;
+        else if (c.isSpace() || c == u'.')
+            part += u'-';
+    }
+    return part.isEmpty() ? QStringLiteral("candidate") : part;
+}
+
+QFont boldFont()
+{
+    // Only the weight is set, so the size follows the window's (and the zoom).
+    QFont font;
+    font.setBold(true);
+    return font;
+}
+
+} // namespace
+
+HistoryScreen::HistoryScreen(SourceOpener opener, ScreenContext &context)
+    : Screen(ScreenNames::History, context), m_opener(std::move(opener))
+{
+}
+
+HistoryScreen::~HistoryScreen() = default;
+
+QString HistoryScreen::shownName(const QString &candidate)
+{
+    return candidate.trimmed().isEmpty() ? tr("(no name)") : candidate;
+}
+
+QLabel *HistoryScreen::heading(const QString &text, QWidget *buddy, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setFont(boldFont());
+    if (buddy)
+        label->setBuddy(buddy);
+    return label;
+}
+
+QWidget *HistoryScreen::buildWindow()
+{
+    auto *window = new QWidget;
+    window->setWindowTitle(tr("History"));
+    window->setFont(Look::sansSerif(9));
+
+    m_page = new QWidget;
+    m_page->setObjectName(QStringLiteral("page"));
+    auto *pageLayout = new QVBoxLayout(m_page);
+
+    auto *top = new QHBoxLayout;
+    m_candidateBox = new QComboBox(m_page);
+    m_candidateBox->setObjectName(QStringLiteral("candidateBox"));
+    m_candidateBox->setAccessibleName(tr("Candidate"));
+    // As wide as a long name in the window's text: it grows with the zoom, not with the names.
+    m_candidateBox->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_candidateBox->setMinimumContentsLength(24);
+    m_candidateLabel = heading(tr("&Candidate:"), m_candidateBox, m_page);
+    m_candidateLabel->setObjectName(QStringLiteral("candidateLabel"));
+    connect(m_candidateBox, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (index >= 0)
+            chooseCandidate(m_candidateBox->itemData(index).toString());
+    });
+    m_summary = new QLabel(m_page);
+    m_summary->setObjectName(QStringLiteral("summary"));
+    m_summary->setTextFormat(Qt::PlainText);
+    top->addWidget(m_candidateLabel);
+    top->addWidget(m_candidateBox);
+    top->addSpacing(16);
+    top->addWidget(m_summary, 1);
+    pageLayout->addLayout(top);
+
+    m_content = new QStackedWidget(m_page);
+    m_content->setObjectName(QStringLiteral("content"));
+    m_content->addWidget(buildHistoryPage());
+    m_content->addWidget(buildEmptyPage());
+    pageLayout->addWidget(m_content, 1);
+
+    auto *scroll = new QScrollArea(window);
+    scroll->setObjectName(QStringLiteral("scroll"));
+    scroll->setWidget(m_page);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setFocusPolicy(Qt::NoFocus);
+
+    // A column at the right, as on the other screens: it keeps its room at any zoom.
+    auto *bar = new QWidget(window);
+    bar->setObjectName(QStringLiteral("buttonColumn"));
+    auto *buttons = new QVBoxLayout(bar);
+    const auto addButton = [&](const char *name, const QString &caption, void (HistoryScreen::*action)()) {
+        auto *b = new QPushButton(caption, bar);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setAutoDefault(false);
+        connect(b, &QPushButton::clicked, this, action);
+        buttons->addWidget(b);
+        return b;
+    };
+    m_saveAttempts = addButton("cmdSaveAttempts", tr("Save &attempts as CSV..."), &HistoryScreen::saveAttempts);
+    m_saveQuestions = addButton("cmdSaveQuestions", tr("Save &questions as CSV..."), &HistoryScreen::saveQuestions);
+    m_print = addButton("cmdPrint", tr("&Print"), &HistoryScreen::printPage);
+    m_clear = addButton("cmdClear", tr("C&lear history..."), &HistoryScreen::clearHistory);
+    buttons->addStretch(1);
+    QPushButton *back = addButton("cmdReturn", tr("&Return"), &HistoryScreen::returnToMain);
+
+    // What was saved or cleared last, below the page, where a long file name has the width.
+    m_status = new QLabel(window);
+    m_status->setObjectName(QStringLiteral("status"));
+    m_status->setTextFormat(Qt::PlainText);
+    m_status->setWordWrap(true);
+    m_status->setContentsMargins(8, 0, 8, 4);
+
+    auto *layout = new QGridLayout(window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(scroll, 0, 0);
+    layout->addWidget(bar, 0, 1);
+    layout->addWidget(m_status, 1, 0, 1, 2);
+    layout->setColumnStretch(0, 1);
+    layout->setRowStretch(0, 1);
+    // Laid out by their layouts, which follow the window's font: the zoom's fixed places are not theirs.
+    for (QWidget *part : {static_cast<QWidget *>(scroll), bar, static_cast<QWidget *>(m_status)})
+        ArrangementScale::keepOut(part);
+    m_page->installEventFilter(this);
+    fitToFont();
+
+    // Escape leaves the screen as Return does.
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), window);
+    connect(escape, &QShortcut::activated, this, &HistoryScreen::returnToMain);
+
+    Look::setTabChain({m_candidateBox, m_attemptTable, m_topicTable, m_missedTable, m_oftenTable, m_saveAttempts,
+                       m_saveQuestions, m_print, m_clear, back});
+
+    window->resize(Look::pixels(12400), Look::pixels(8600));
+    window->setWindowState(Qt::WindowMaximized);
+    return window;
+}
+
+QWidget *HistoryScreen::buildHistoryPage()
+{
+    auto *page = new QWidget;
+    page->setObjectName(QStringLiteral("historyPage"));
+    auto *grid = new QGridLayout(page);
+    grid->setContentsMargins(0, 4, 0, 0);
+
+    m_scoreChart = new ScoreChart(page);
+    m_attemptTable = new FigureTable(QStringLiteral("attemptTable"), tr("Attempts"),
+                                     {tr("Date"), tr("Exam"), tr("Score"), tr("Pass mark"), tr("Verdict"), tr("Minutes")}, page);
+    m_attemptTable->setAccessibleDescription(tr("Every attempt with its score: the figures of the chart of scores. "
+                                                "The attempt chosen here is broken down below."));
+    m_attemptTable->setColumnSamples({shownTime(QDateTime(QDate(2000, 12, 28), QTime(23, 59))), QStringLiteral("3"),
+                                      QStringLiteral("1000"), QStringLiteral("1000"), tr("Not passed")});
+    m_attemptTable->setSortingEnabled(true);
+    m_attemptTable->sortByColumn(0, Qt::DescendingOrder);
+    connect(m_attemptTable->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            &HistoryScreen::attemptRowChanged);
+
+    grid->addWidget(heading(tr("Scores over time"), nullptr, page), 0, 0);
+    grid->addWidget(m_scoreChart, 1, 0);
+    grid->addWidget(heading(tr("Attempts"), m_attemptTable, page), 0, 1);
+    grid->addWidget(m_attemptTable, 1, 1);
+
+    m_breakdownHeading = heading(QString(), nullptr, page);
+    m_breakdownHeading->setObjectName(QStringLiteral("breakdownHeading"));
+    m_breakdownHeading->setWordWrap(true);
+    m_topicArea = new QStackedWidget(page);
+    m_topicArea->setObjectName(QStringLiteral("topicArea"));
+    auto *topics = new QWidget;
+    auto *topicsLayout = new QHBoxLayout(topics);
+    topicsLayout->setContentsMargins(0, 0, 0, 0);
+    m_topicChart = new TopicChart(topics);
+    m_topicTable = new FigureTable(QStringLiteral("topicTable"), tr("Share right per topic"),
+                                   {tr("Topic"), tr("Right"), tr("Share")}, topics);
+    m_topicTable->setAccessibleDescription(tr("The figures of the bar chart, the weakest topic first."));
+    m_topicTable->setColumnSamples({QStringLiteral("Networking and security basics"), tr("58 of 58"), QStringLiteral("100 %")});
+    topicsLayout->addWidget(m_topicChart, 3);
+    topicsLayout->addWidget(m_topicTable, 2);
+    m_topicArea->addWidget(topics);
+    m_noTopics = new QLabel(tr("This question bank names no topics, so there is no breakdown by topic."));
+    m_noTopics->setObjectName(QStringLiteral("noTopics"));
+    m_noTopics->setTextFormat(Qt::PlainText);
+    m_noTopics->setWordWrap(true);
+    m_noTopics->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_topicArea->addWidget(m_noTopics);
+    grid->addWidget(m_breakdownHeading, 2, 0);
+    grid->addWidget(m_topicArea, 3, 0, 3, 1);
+
+    m_missedTable = new FigureTable(QStringLiteral("missedTable"), tr("Missed in this attempt"),
+                                    {tr("No."), tr("Question")}, page);
+    m_missedTable->setAccessibleDescription(tr("The questions of the chosen attempt that were not answered right."));
+    m_missedTable->setColumnSamples({QStringLiteral("58")});
+    m_oftenTable = new FigureTable(QStringLiteral("oftenTable"), tr("Missed most often"),
+                                   {tr("Exam"), tr("No."), tr("Missed"), tr("Question")}, page);
+    m_oftenTable->setAccessibleDescription(tr("Across every attempt shown, the questions missed most often."));
+    m_oftenTable->setColumnSamples({QStringLiteral("3"), QStringLiteral("58"), tr("%1 of %2").arg(888).arg(888)});
+    grid->addWidget(heading(tr("Missed in this attempt"), m_missedTable, page), 2, 1);
+    grid->addWidget(m_missedTable, 3, 1);
+    grid->addWidget(heading(tr("Missed most often, across all attempts"), m_oftenTable, page), 4, 1);
+    grid->addWidget(m_oftenTable, 5, 1);
+
+    m_textsNote = new QLabel(page);
+    m_textsNote->setObjectName(QStringLiteral("textsNote"));
+    m_textsNote->setTextFormat(Qt::PlainText);
+    m_textsNote->setWordWrap(true);
+    m_textsNote->hide();
+    grid->addWidget(m_textsNote, 6, 0, 1, 2);
+
+    grid->setColumnStretch(0, 3);
+    grid->setColumnStretch(1, 2);
+    grid->setRowStretch(1, 1);
+    grid->setRowStretch(3, 1);
+    grid->setRowStretch(5, 1);
+    return page;
+}
+
+QWidget *HistoryScreen::buildEmptyPage()
+{
+    auto *page = new QWidget;
+    page->setObjectName(QStringLiteral("emptyPage"));
+    auto *layout = new QVBoxLayout(page);
+    m_emptyTitle = new QLabel(page);
+    m_emptyTitle->setObjectName(QStringLiteral("emptyTitle"));
+    m_emptyTitle->setTextFormat(Qt::PlainText);
+    m_emptyTitle->setAlignment(Qt::AlignCenter);
+    m_emptyText = new QLabel(page);
+    m_emptyText->setObjectName(QStringLiteral("emptyText"));
+    m_emptyText->setTextFormat(Qt::PlainText);
+    m_emptyText->setWordWrap(true);
+    m_emptyText->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    layout->addStretch(1);
+    layout->addWidget(m_emptyTitle);
+    layout->addSpacing(12);
+    layout->addWidget(m_emptyText, 0, Qt::AlignHCenter);
+    layout->addStretch(2);
+    return page;
+}
+
+bool HistoryScreen::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_page && event->type() == QEvent::FontChange)
+        fitToFont();
+    return Screen::eventFilter(watched, event);
+}
+
+void HistoryScreen::fitToFont()
+{
+    const QFont text = m_page->font();
+    QFont large = boldFont();
+    large.setPointSizeF(text.pointSizeF() * 1.5);
+    m_emptyTitle->setFont(large);
+    const int character = QFontMetrics(text).averageCharWidth();
+    m_emptyText->setMaximumWidth(character * 80);
+    m_attemptTable->setMinimumWidth(character * 50);
+}
+
+void HistoryScreen::load()
+{
+    m_source = m_opener();
+    reload();
+}
+
+void HistoryScreen::activate()
+{
+    // Another screen (or another program) may have recorded an attempt since.
+    if (m_source && m_source->revision() != m_revision)
+        reload();
+}
+
+void HistoryScreen::unloading()
+{
+    m_source.reset();
+    m_attempts.clear();
+    m_texts = BankTexts();
+    m_page = nullptr;
+    m_candidateLabel = nullptr;
+    m_candidateBox = nullptr;
+    m_summary = nullptr;
+    m_content = nullptr;
+    m_emptyTitle = nullptr;
+    m_emptyText = nullptr;
+    m_scoreChart = nullptr;
+    m_attemptTable = nullptr;
+    m_breakdownHeading = nullptr;
+    m_topicArea = nullptr;
+    m_topicChart = nullptr;
+    m_topicTable = nullptr;
+    m_noTopics = nullptr;
+    m_missedTable = nullptr;
+    m_oftenTable = nullptr;
+    m_textsNote = nullptr;
+    m_status = nullptr;
+    m_saveAttempts = nullptr;
+    m_saveQuestions = nullptr;
+    m_print = nullptr;
+    m_clear = nullptr;
+}
+
+void HistoryScreen::reload()
+{
+    if (!m_source || !m_candidateBox)
+        return;
+    m_revision = m_source->revision();
+    // Someone who was looking at the most recent attempt is shown the one that is most recent now.
+    if (m_chosenIsLatest)
+        m_chosenAttempt = QUuid();
+    m_attempts.clear();
+    QString error;
+    const QStringList candidates = m_source->candidates(&error);
+    if (!error.isEmpty()) {
+        showNothing(tr("Your history could not be read"), error);
+        return;
+    }
+    if (candidates.isEmpty()) {
+        showNothing(tr("No exams in your history yet"),
+                    tr("Each exam you finish is kept here: your scores over time, the time each one took, how "
+                       "you did in each topic and the questions you missed. Take an exam from the Exam menu; "
+                       "once its score sheet appears, it is here too."));
+        return;
+    }
+    if (!candidates.contains(m_chosen)) {
+        m_chosen = candidates.constFirst();
+        m_chosenAttempt = QUuid();
+    }
+    {
+        const QSignalBlocker quiet(m_candidateBox);
+        m_candidateBox->clear();
+        for (const QString &name : candidates)
+            m_candidateBox->addItem(shownName(name), name);
+        m_candidateBox->setCurrentIndex(int(candidates.indexOf(m_chosen)));
+    }
+    m_candidateBox->setEnabled(true);
+    m_candidateLabel->show();
+    m_candidateBox->show();
+    m_content->setCurrentIndex(0);
+    showCandidate();
+}
+
+void HistoryScreen::chooseCandidate(const QString &name)
+{
+    if (!m_candidateBox)
+        return;
+    const int index = m_candidateBox->findData(name);
+    if (index < 0)
+        return;
+    if (m_candidateBox->currentIndex() != index) {
+        m_candidateBox->setCurrentIndex(index); // shows the candidate through its signal
+        return;
+    }
+    if (name != m_chosen) {
+        m_chosen = name;
+        m_chosenAttempt = QUuid();
+        showCandidate();
+    }
+}
+
+void HistoryScreen::showNothing(const QString &title, const QString &text)
+{
+    m_chosen.clear();
+    m_chosenAttempt = QUuid();
+    {
+        const QSignalBlocker quiet(m_candidateBox);
+        m_candidateBox->clear();
+    }
+    m_candidateBox->setEnabled(false);
+    m_summary->clear();
+    // Nobody to choose: the page says why, without an empty box above it.
+    for (QWidget *w : {static_cast<QWidget *>(m_candidateLabel), static_cast<QWidget *>(m_candidateBox)})
+        w->hide();
+    m_scoreChart->setAttempts({});
+    m_attemptTable->clearRows();
+    m_emptyTitle->setText(title);
+    m_emptyText->setText(text);
+    m_content->setCurrentIndex(1);
+    m_page->setWindowTitle(tr("History"));
+    setActionsEnabled(false);
+}
+
+void HistoryScreen::setActionsEnabled(bool enabled)
+{
+    for (QPushButton *b : {m_saveAttempts, m_saveQuestions, m_print, m_clear})
+        b->setEnabled(enabled);
+}
+
+void HistoryScreen::showCandidate()
+{
+    QString error;
+    m_attempts = m_source->attempts(m_chosen, &error);
+    if (!error.isEmpty()) {
+        showNothing(tr("Your history could not be read"), error);
+        return;
+    }
+    m_unreadTexts.clear();
+    m_textsNote->hide();
+    m_page->setWindowTitle(tr("History of %1").arg(shownName(m_chosen)));
+    setActionsEnabled(!m_attempts.isEmpty());
+
+    const auto passed = std::count_if(m_attempts.begin(), m_attempts.end(), [](const FinishedAttempt &a) { return a.passed; });
+    const auto best = std::max_element(m_attempts.begin(), m_attempts.end(),
+                                       [](const FinishedAttempt &a, const FinishedAttempt &b) { return a.score < b.score; });
+    const auto last = std::max_element(m_attempts.begin(), m_attempts.end(),
+                                       [](const FinishedAttempt &a, const FinishedAttempt &b) { return a.endedAt < b.endedAt; });
+    QString summary;
+    if (!m_attempts.isEmpty()) {
+        const QString count = m_attempts.size() == 1 ? tr("1 attempt") : tr("%1 attempts").arg(m_attempts.size());
+        summary = tr("%1, %2 passed; best score %3, last score %4.").arg(count).arg(passed).arg(best->score).arg(last->score);
+    }
+    m_summary->setText(summary);
+
+    m_scoreChart->setAttempts(m_attempts);
+
+    m_attemptTable->setSortingEnabled(false);
+    m_attemptTable->clearRows();
+    for (const FinishedAttempt &a : std::as_const(m_attempts)) {
+        const QString verdict = a.passed ? tr("Passed") : tr("Not passed");
+        m_attemptTable->addRow({shownTime(a.endedAt), QString::number(a.exam), QString::number(a.score),
+                                QString::number(a.passMark),
+                                a.ending == AttemptEnding::TimeOut ? tr("%1 (time ran out)").arg(verdict) : verdict,
+                                QString::number(a.minutesUsed)},
+                               {a.endedAt, a.exam, a.score, a.passMark, verdict, a.minutesUsed});
+        m_attemptTable->figures()->item(m_attemptTable->figures()->rowCount() - 1, 0)->setData(a.id.toString(), UuidRole);
+    }
+    // Sorted again as the candidate last sorted it (newest first to begin with).
+    m_attemptTable->setSortingEnabled(true);
+
+    // The attempt chosen before, or the most recent one.
+    const QUuid wanted = m_chosenAttempt.isNull() && last != m_attempts.end() ? last->id : m_chosenAttempt;
+    int row = 0;
+    for (int r = 0; r < m_attemptTable->model()->rowCount(); ++r) {
+        if (QUuid(m_attemptTable->model()->index(r, 0).data(UuidRole).toString()) == wanted)
+            row = r;
+    }
+    m_chosenAttempt = QUuid();
+    if (m_attemptTable->model()->rowCount() > 0) {
+        // Shows the attempt through the table's signal, or below where the row was current already.
+        m_attemptTable->setCurrentIndex(m_attemptTable->model()->index(row, 0));
+        m_attemptTable->scrollTo(m_attemptTable->currentIndex());
+        attemptRowChanged();
+    } else {
+        showAttempt(QUuid());
+    }
+    showOftenMissed();
+}
+
+void HistoryScreen::attemptRowChanged()
+{
+    const QModelIndex current = m_attemptTable->currentIndex();
+    const QUuid id(m_attemptTable->model()->index(current.row(), 0).data(UuidRole).toString());
+    if (!id.isNull() && id != m_chosenAttempt)
+        showAttempt(id);
+}
+
+const QHash<int, QString> &HistoryScreen::questionTexts(const QString &bank, int exam)
+{
+    QString error;
+    const QHash<int, QString> &texts = m_texts.questions(bank, exam, &error);
+    if (!error.isEmpty())
+        noteUnreadTexts(error);
+    return texts;
+}
+
+void HistoryScreen::noteUnreadTexts(const QString &reason)
+{
+    const QString line = firstParagraph(reason);
+    if (m_unreadTexts.contains(line))
+        return;
+    m_unreadTexts.append(line);
+    m_textsNote->setText(tr("The question texts could not be read from the bank, so only their numbers are shown: %1")
+                             .arg(m_unreadTexts.join(u' ')));
+    m_textsNote->show();
+}
+
+void HistoryScreen::showAttempt(const QUuid &id)
+{
+    m_chosenAttempt = id;
+    const auto latest = std::max_element(m_attempts.cbegin(), m_attempts.cend(),
+                                         [](const FinishedAttempt &a, const FinishedAttempt &b) { return a.endedAt < b.endedAt; });
+    m_chosenIsLatest = id.isNull() || (latest != m_attempts.cend() && latest->id == id);
+    m_topicTable->clearRows();
+    m_missedTable->clearRows();
+    FinishedAttempt *attempt = nullptr;
+    for (FinishedAttempt &a : m_attempts) {
+        if (a.id == id)
+            attempt = &a;
+    }
+    if (!attempt) {
+        m_breakdownHeading->setText(tr("Share right per topic"));
+        m_topicChart->setShares({});
+        m_topicArea->setCurrentIndex(0);
+        return;
+    }
+    if (attempt->questions.isEmpty()) {
+        QString error;
+        attempt->questions = m_source->attemptQuestions(attempt->id, &error);
+        if (!error.isEmpty()) {
+            prompts().tell(window(), AppVersion::title(),
+                           tr("The questions of this attempt could not be read: %1").arg(error), UserPrompts::Icon::Warning);
+        }
+    }
+    m_breakdownHeading->setText(tr("Share right per topic: exam %1 of %2, score %3")
+                                    .arg(attempt->exam)
+                                    .arg(shownTime(attempt->endedAt))
+                                    .arg(attempt->score));
+
+    QString titlesError;
+    const QHash<QString, QString> &titles = m_texts.topicTitles(attempt->bank, &titlesError);
+    const QList<TopicShare> shares = HistoryFigures::topicBreakdown(attempt->questions, titles);
+    m_topicChart->setShares(shares);
+    for (const TopicShare &share : shares) {
+        m_topicTable->addRow({share.title, tr("%1 of %2").arg(share.right).arg(share.asked),
+                              QStringLiteral("%1 %").arg(share.percent())});
+    }
+    m_topicArea->setCurrentIndex(shares.isEmpty() && !attempt->questions.isEmpty() ? 1 : 0);
+
+    bool anyMissed = false;
+    for (qsizetype place = 0; place < attempt->questions.size(); ++place)
+        anyMissed = anyMissed || !attempt->questions.at(place).right;
+    const QHash<int, QString> empty;
+    const QHash<int, QString> &texts = anyMissed ? questionTexts(attempt->bank, attempt->exam) : empty;
+    for (qsizetype place = 0; place < attempt->questions.size(); ++place) {
+        const AttemptQuestion &q = attempt->questions.at(place);
+        if (q.right)
+            continue;
+        m_missedTable->addRow({QString::number(place + 1), HistoryFigures::openingWords(texts.value(q.id), OpeningLength)});
+    }
+}
+
+bool HistoryScreen::readAllQuestions(QString *error)
+{
+    for (FinishedAttempt &a : m_attempts) {
+        if (!a.questions.isEmpty())
+            continue;
+        a.questions = m_source->attemptQuestions(a.id, error);
+        if (!error->isEmpty())
+            return false;
+    }
+    return true;
+}
+
+void HistoryScreen::showOftenMissed()
+{
+    m_oftenTable->clearRows();
+    QString error;
+    if (!readAllQuestions(&error)) {
+        m_oftenTable->addRow({QString(), QString(), QString(), tr("Could not be read: %1").arg(firstParagraph(error))});
+        return;
+    }
+    // Each exam's texts come from the bank its most recent attempt used.
+    QHash<int, QString> bankOfExam;
+    QHash<int, QDateTime> latest;
+    for (const FinishedAttempt &a : std::as_const(m_attempts)) {
+        if (!latest.contains(a.exam) || latest.value(a.exam) < a.endedAt) {
+            latest.insert(a.exam, a.endedAt);
+            bankOfExam.insert(a.exam, a.bank);
+        }
+    }
+    for (const QuestionMisses &m : HistoryFigures::missedMostOften(m_attempts, OftenMissedCount)) {
+        const QHash<int, QString> &texts = questionTexts(bankOfExam.value(m.exam), m.exam);
+        m_oftenTable->addRow({QString::number(m.exam), QString::number(m.number), tr("%1 of %2").arg(m.missed).arg(m.asked),
+                              HistoryFigures::openingWords(texts.value(m.id), OpeningLength)});
+    }
+}
+
+void HistoryScreen::saveAttempts()
+{
+    saveCsv(CsvKind::Attempts);
+}
+
+void HistoryScreen::saveQuestions()
+{
+    saveCsv(CsvKind::Questions);
+}
+
+void HistoryScreen::saveCsv(CsvKind kind)
+{
+    if (m_attempts.isEmpty())
+        return;
+    const bool questions = kind == CsvKind::Questions;
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString suggested = QDir(folder.isEmpty() ? QDir::homePath() : folder)
+                                  .filePath(QStringLiteral("history-%1-%2.csv")
+                                                .arg(fileNamePart(m_chosen), questions ? QStringLiteral("questions")
+                                                                                       : QStringLiteral("attempts")));
+    const std::optional<QString> file =
+        prompts().askSaveFile(window(), questions ? tr("Save the questions as CSV") : tr("Save the attempts as CSV"),
+                              suggested, tr("CSV files (*.csv)"));
+    if (!file || file->isEmpty())
+        return;
+    QString error;
+    if (!readAllQuestions(&error)) {
+        prompts().tell(window(), AppVersion::title(),
+                       tr("Nothing was saved: the questions of the attempts could not be read: %1").arg(error),
+                       UserPrompts::Icon::Warning);
+        return;
+    }
+    const QByteArray data = questions ? AttemptCsv::questions(m_attempts) : AttemptCsv::attempts(m_attempts);
+    // Written aside and put in place whole: a failure leaves an earlier file as it was.
+    QSaveFile out(*file);
+    if (!out.open(QIODevice::WriteOnly) || out.write(data) != data.size() || !out.commit()) {
+        prompts().tell(window(), AppVersion::title(),
+                       tr("Nothing was saved to %1: %2").arg(QDir::toNativeSeparators(*file), out.errorString()),
+                       UserPrompts::Icon::Warning);
+        return;
+    }
+    tellStatus(questions ? tr("The questions were saved to %1.").arg(QDir::toNativeSeparators(*file))
+                         : tr("The attempts were saved to %1.").arg(QDir::toNativeSeparators(*file)));
+}
+
+void HistoryScreen::tellStatus(const QString &text)
+{
+    m_status->setText(text);
+    Announcer::say(m_status, text);
+}
+
+void HistoryScreen::printPage()
+{
+    // The whole page, also the part scrolled out of sight; the buttons are no part of it.
+    WindowPrinter::printOrReport(m_page, prompts());
+}
+
+void HistoryScreen::clearHistory()
+{
+    if (m_attempts.isEmpty())
+        return;
+    const QString who = shownName(m_chosen);
+    const QString question = m_attempts.size() == 1
+                                 ? tr("Clear the history of %1?\n\nTheir one recorded attempt will be deleted for good.").arg(who)
+                                 : tr("Clear the history of %1?\n\nTheir %2 recorded attempts will be deleted for good.")
+                                       .arg(who)
+                                       .arg(m_attempts.size());
+    if (!prompts().askYesNo(window(), AppVersion::title(), question, UserPrompts::Icon::Warning))
+        return;
+    QString error;
+    if (!m_source->clearCandidate(m_chosen, &error)) {
+        prompts().tell(window(), AppVersion::title(), tr("The history of %1 was not cleared: %2").arg(who, error),
+                       UserPrompts::Icon::Warning);
+        return;
+    }
+    m_chosen.clear();
+    m_chosenAttempt = QUuid();
+    reload();
+    tellStatus(tr("The history of %1 was cleared.").arg(who));
+}
+
+void HistoryScreen::returnToMain()
+{
+    screens().show(ScreenNames::MainWindow);
+    // Unloaded rather than hidden: the next visit reads the history as it is then.
+    screens().unload(name());
+}
