@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QHeaderView>
+#include <QScrollBar>
 
 #include <algorithm>
 
@@ -21,6 +22,8 @@ FigureTable::FigureTable(const QString &name, const QString &accessibleName, con
     setWordWrap(false);
     setTextElideMode(Qt::ElideRight);
     verticalHeader()->hide();
+    // The table is given the width its columns need (columnsWidth()); a narrower page scrolls as a whole.
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setStretchLastSection(true);
     horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -62,19 +65,39 @@ void FigureTable::setColumnSamples(const QStringList &samples)
     fitToFont();
 }
 
+void FigureTable::setMinimumRows(int rows)
+{
+    m_minimumRows = rows;
+    fitToFont();
+}
+
+int FigureTable::columnsWidth() const
+{
+    int width = 2 * frameWidth() + verticalScrollBar()->sizeHint().width();
+    for (int column = 0; column < m_model->columnCount(); ++column)
+        width += neededWidth(column);
+    return width;
+}
+
+int FigureTable::neededWidth(int column) const
+{
+    // Measured from samples rather than from every row: a thousand rows would cost a frame. The
+    // heading has room for the sort mark beside it; the last column stretches beyond its heading.
+    const QFontMetrics metrics = fontMetrics();
+    const QString heading = m_model->headerData(column, Qt::Horizontal).toString();
+    const QString sample = column < m_model->columnCount() - 1 ? m_samples.value(column) : QString();
+    return std::max(metrics.horizontalAdvance(sample), metrics.horizontalAdvance(heading) + metrics.height())
+           + metrics.averageCharWidth() / 2 + 6;
+}
+
 void FigureTable::fitToFont()
 {
-    const QFontMetrics metrics = fontMetrics();
-    const int row = metrics.height() + 8;
+    // The header takes its font from the style, not from the table: it would not grow with the zoom.
+    horizontalHeader()->setFont(font());
+    const int row = fontMetrics().height() + 8;
     verticalHeader()->setMinimumSectionSize(row);
     verticalHeader()->setDefaultSectionSize(row);
-    // Measured from samples rather than from every row: a thousand rows would cost a frame.
-    const int padding = 2 * metrics.averageCharWidth() + 8;
-    for (int column = 0; column < m_samples.size() && column < m_model->columnCount() - 1; ++column) {
-        const QString heading = m_model->headerData(column, Qt::Horizontal).toString();
-        const QFontMetrics headingMetrics(horizontalHeader()->font());
-        const int width = std::max(metrics.horizontalAdvance(m_samples.at(column)),
-                                   headingMetrics.horizontalAdvance(heading) + metrics.averageCharWidth() * 2);
-        horizontalHeader()->resizeSection(column, width + padding);
-    }
+    setMinimumHeight(2 * frameWidth() + horizontalHeader()->sizeHint().height() + m_minimumRows * row);
+    for (int column = 0; column < m_model->columnCount() - 1; ++column)
+        horizontalHeader()->resizeSection(column, neededWidth(column));
 }

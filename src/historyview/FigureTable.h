@@ -24,6 +24,10 @@ public:
     // The widest text each column but the last is expected to hold: the columns are made as wide
     // as it or their heading, whichever is wider, now and whenever the text grows.
     void setColumnSamples(const QStringList &samples);
+    // The table is never lower than this many rows of the window's text.
+    void setMinimumRows(int rows);
+    // The width the columns take, with the frame and a vertical scroll bar.
+    int columnsWidth() const;
     // The text of a cell as the table shows it now (sorted), for tests and for reading aloud.
     QString text(int row, int column) const;
 
@@ -32,7 +36,9 @@ protected:
 
 private:
     void fitToFont();
+    int neededWidth(int column) const;
 
     QStandardItemModel *m_model;
     QStringList m_samples;
+    int m_minimumRows = 3;
 };

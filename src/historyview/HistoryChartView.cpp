@@ -14,7 +14,6 @@ HistoryChartView::HistoryChartView(const QString &name, int lines, QWidget *pare
     viewport()->setFocusPolicy(Qt::NoFocus);
     setRenderHint(QPainter::Antialiasing);
     setFrameShape(QFrame::StyledPanel);
-    chart()->setMargins(QMargins(4, 4, 4, 4));
     chart()->setBackgroundRoundness(0);
     chart()->legend()->setAlignment(Qt::AlignBottom);
     applyFont();
@@ -32,7 +31,7 @@ void HistoryChartView::applyFont()
     const QFont text = font();
     QFont small = text;
     small.setPointSizeF(text.pointSizeF() > 0 ? text.pointSizeF() * 0.9 : text.pointSizeF());
-    chart()->legend()->setFont(text);
+    chart()->legend()->setFont(small);
     chart()->setTitleFont(text);
     for (QAbstractAxis *axis : chart()->axes()) {
         axis->setLabelsFont(small);
@@ -45,4 +44,7 @@ void HistoryChartView::applyFont()
         }
     }
     setMinimumHeight(fontMetrics().height() * m_lines);
+    // Room at the right for half of the last label of a time axis, which is centred on its tick.
+    const int character = fontMetrics().averageCharWidth();
+    chart()->setMargins(QMargins(character, character / 2, character * 3, character / 2));
 }

@@ -24,7 +24,9 @@
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSaveFile>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QShortcut>
 #include <QStackedWidget>
@@ -35,9 +37,13 @@ namespace {
 
 constexpr int UuidRole = Qt::UserRole + 2;
 
+// The locale's short date and time, without seconds.
 QString shownTime(const QDateTime &moment)
 {
-    return QLocale().toString(moment.toLocalTime(), QLocale::ShortFormat);
+    const QLocale locale;
+    QString time = locale.timeFormat(QLocale::ShortFormat);
+    time.remove(QRegularExpression(QStringLiteral("[:.]ss")));
+    return locale.toString(moment.toLocalTime(), locale.dateFormat(QLocale::ShortFormat) + u' ' + time);
 }
 
 // The first paragraph of a reason: enough beside a table, the rest is advice for a dialog.
@@ -118,6 +124,7 @@ QWidget *HistoryScreen::buildWindow()
     m_summary = new QLabel(m_page);
     m_summary->setObjectName(QStringLiteral("summary"));
     m_summary->setTextFormat(Qt::PlainText);
+    m_summary->setWordWrap(true);
     top->addWidget(m_candidateLabel);
     top->addWidget(m_candidateBox);
     top->addSpacing(16);
@@ -131,6 +138,7 @@ QWidget *HistoryScreen::buildWindow()
     pageLayout->addWidget(m_content, 1);
 
     auto *scroll = new QScrollArea(window);
+    m_scroll = scroll;
     scroll->setObjectName(QStringLiteral("scroll"));
     scroll->setWidget(m_page);
     scroll->setWidgetResizable(true);
@@ -175,7 +183,9 @@ QWidget *HistoryScreen::buildWindow()
     for (QWidget *part : {static_cast<QWidget *>(scroll), bar, static_cast<QWidget *>(m_status)})
         ArrangementScale::keepOut(part);
     m_page->installEventFilter(this);
+    scroll->viewport()->installEventFilter(this);
     fitToFont();
+    arrange();
 
     // Escape leaves the screen as Return does.
     auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), window);
@@ -189,29 +199,42 @@ QWidget *HistoryScreen::buildWindow()
     return window;
 }
 
+QWidget *HistoryScreen::block(const char *name, QLabel *title, const QList<QWidget *> &parts, QWidget *parent)
+{
+    auto *b = new QWidget(parent);
+    b->setObjectName(QString::fromLatin1(name));
+    auto *layout = new QVBoxLayout(b);
+    layout->setContentsMargins(0, 0, 0, 0);
+    title->setParent(b);
+    layout->addWidget(title);
+    for (QWidget *part : parts) {
+        part->setParent(b);
+        layout->addWidget(part, 1);
+    }
+    m_blocks.append(b);
+    return b;
+}
+
 QWidget *HistoryScreen::buildHistoryPage()
 {
     auto *page = new QWidget;
     page->setObjectName(QStringLiteral("historyPage"));
-    auto *grid = new QGridLayout(page);
-    grid->setContentsMargins(0, 4, 0, 0);
+    m_grid = new QGridLayout(page);
+    m_grid->setContentsMargins(0, 4, 0, 0);
+    m_grid->setHorizontalSpacing(16);
 
     m_scoreChart = new ScoreChart(page);
     m_attemptTable = new FigureTable(QStringLiteral("attemptTable"), tr("Attempts"),
-                                     {tr("Date"), tr("Exam"), tr("Score"), tr("Pass mark"), tr("Verdict"), tr("Minutes")}, page);
+                                     {tr("Date"), tr("Exam"), tr("Score"), tr("Pass mark"), tr("Minutes"), tr("Verdict")}, page);
     m_attemptTable->setAccessibleDescription(tr("Every attempt with its score: the figures of the chart of scores. "
                                                 "The attempt chosen here is broken down below."));
     m_attemptTable->setColumnSamples({shownTime(QDateTime(QDate(2000, 12, 28), QTime(23, 59))), QStringLiteral("3"),
-                                      QStringLiteral("1000"), QStringLiteral("1000"), tr("Not passed")});
+                                      QStringLiteral("1000"), QStringLiteral("1000"), QStringLiteral("90"), tr("Not passed")});
+    m_attemptTable->setMinimumRows(8);
     m_attemptTable->setSortingEnabled(true);
     m_attemptTable->sortByColumn(0, Qt::DescendingOrder);
     connect(m_attemptTable->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             &HistoryScreen::attemptRowChanged);
-
-    grid->addWidget(heading(tr("Scores over time"), nullptr, page), 0, 0);
-    grid->addWidget(m_scoreChart, 1, 0);
-    grid->addWidget(heading(tr("Attempts"), m_attemptTable, page), 0, 1);
-    grid->addWidget(m_attemptTable, 1, 1);
 
     m_breakdownHeading = heading(QString(), nullptr, page);
     m_breakdownHeading->setObjectName(QStringLiteral("breakdownHeading"));
@@ -219,13 +242,13 @@ QWidget *HistoryScreen::buildHistoryPage()
     m_topicArea = new QStackedWidget(page);
     m_topicArea->setObjectName(QStringLiteral("topicArea"));
     auto *topics = new QWidget;
-    auto *topicsLayout = new QHBoxLayout(topics);
+    auto *topicsLayout = new QVBoxLayout(topics);
     topicsLayout->setContentsMargins(0, 0, 0, 0);
     m_topicChart = new TopicChart(topics);
     m_topicTable = new FigureTable(QStringLiteral("topicTable"), tr("Share right per topic"),
                                    {tr("Topic"), tr("Right"), tr("Share")}, topics);
     m_topicTable->setAccessibleDescription(tr("The figures of the bar chart, the weakest topic first."));
-    m_topicTable->setColumnSamples({QStringLiteral("Networking and security basics"), tr("58 of 58"), QStringLiteral("100 %")});
+    m_topicTable->setColumnSamples({QStringLiteral("Networking and security basics"), tr("%1 of %2").arg(58).arg(58)});
     topicsLayout->addWidget(m_topicChart, 3);
     topicsLayout->addWidget(m_topicTable, 2);
     m_topicArea->addWidget(topics);
@@ -235,35 +258,77 @@ QWidget *HistoryScreen::buildHistoryPage()
     m_noTopics->setWordWrap(true);
     m_noTopics->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_topicArea->addWidget(m_noTopics);
-    grid->addWidget(m_breakdownHeading, 2, 0);
-    grid->addWidget(m_topicArea, 3, 0, 3, 1);
 
     m_missedTable = new FigureTable(QStringLiteral("missedTable"), tr("Missed in this attempt"),
                                     {tr("No."), tr("Question")}, page);
     m_missedTable->setAccessibleDescription(tr("The questions of the chosen attempt that were not answered right."));
     m_missedTable->setColumnSamples({QStringLiteral("58")});
+    m_missedTable->setMinimumRows(5);
     m_oftenTable = new FigureTable(QStringLiteral("oftenTable"), tr("Missed most often"),
                                    {tr("Exam"), tr("No."), tr("Missed"), tr("Question")}, page);
     m_oftenTable->setAccessibleDescription(tr("Across every attempt shown, the questions missed most often."));
     m_oftenTable->setColumnSamples({QStringLiteral("3"), QStringLiteral("58"), tr("%1 of %2").arg(888).arg(888)});
-    grid->addWidget(heading(tr("Missed in this attempt"), m_missedTable, page), 2, 1);
-    grid->addWidget(m_missedTable, 3, 1);
-    grid->addWidget(heading(tr("Missed most often, across all attempts"), m_oftenTable, page), 4, 1);
-    grid->addWidget(m_oftenTable, 5, 1);
+    m_oftenTable->setMinimumRows(6);
+
+    block("scoresBlock", heading(tr("Scores over time"), nullptr, page), {m_scoreChart}, page);
+    block("attemptsBlock", heading(tr("Attempts"), m_attemptTable, page), {m_attemptTable}, page);
+    block("breakdownBlock", m_breakdownHeading, {m_topicArea}, page);
+    block("missedBlock", heading(tr("Missed in this attempt"), m_missedTable, page), {m_missedTable}, page);
+    block("oftenBlock", heading(tr("Missed most often, across all attempts"), m_oftenTable, page), {m_oftenTable}, page);
 
     m_textsNote = new QLabel(page);
     m_textsNote->setObjectName(QStringLiteral("textsNote"));
     m_textsNote->setTextFormat(Qt::PlainText);
     m_textsNote->setWordWrap(true);
     m_textsNote->hide();
-    grid->addWidget(m_textsNote, 6, 0, 1, 2);
-
-    grid->setColumnStretch(0, 3);
-    grid->setColumnStretch(1, 2);
-    grid->setRowStretch(1, 1);
-    grid->setRowStretch(3, 1);
-    grid->setRowStretch(5, 1);
     return page;
+}
+
+void HistoryScreen::arrange()
+{
+    if (!m_scroll || m_blocks.size() != 5)
+        return;
+    // Two columns where a line of about 105 characters fits, one below another elsewhere (a
+    // small screen, a large zoom); a margin either side of the mark keeps a scroll bar that
+    // comes and goes from switching them back and forth.
+    const int character = QFontMetrics(m_page->font()).averageCharWidth();
+    const int needed = 105 * character;
+    const int width = m_scroll->viewport()->width();
+    // The empty page's text: lines of 80 characters at most, never wider than the page.
+    m_emptyText->setFixedWidth(std::clamp(width - 4 * character, 20 * character, 80 * character));
+    fitEmptyText();
+    const bool wide = m_wide ? width >= needed - 24 : width >= needed + 24;
+    if (wide == m_wide && m_arranged)
+        return;
+    m_wide = wide;
+    m_arranged = true;
+    for (QWidget *b : std::as_const(m_blocks))
+        m_grid->removeWidget(b);
+    m_grid->removeWidget(m_textsNote);
+    for (int i = 0; i < 8; ++i) {
+        m_grid->setRowStretch(i, 0);
+        m_grid->setColumnStretch(i, 0);
+    }
+    QWidget *scores = m_blocks[0], *attempts = m_blocks[1], *breakdown = m_blocks[2], *missed = m_blocks[3],
+            *often = m_blocks[4];
+    if (wide) {
+        m_grid->addWidget(scores, 0, 0);
+        m_grid->addWidget(attempts, 0, 1);
+        m_grid->addWidget(breakdown, 1, 0, 2, 1);
+        m_grid->addWidget(missed, 1, 1);
+        m_grid->addWidget(often, 2, 1);
+        m_grid->addWidget(m_textsNote, 3, 0, 1, 2);
+        m_grid->setColumnStretch(0, 1);
+        m_grid->setColumnStretch(1, 1);
+        for (int row : {0, 1, 2})
+            m_grid->setRowStretch(row, 1);
+    } else {
+        int row = 0;
+        for (QWidget *b : {scores, attempts, breakdown, missed, often})
+            m_grid->addWidget(b, row++, 0);
+        m_grid->addWidget(m_textsNote, row, 0);
+        m_grid->setColumnStretch(0, 1);
+    }
 }
 
 QWidget *HistoryScreen::buildEmptyPage()
@@ -290,8 +355,12 @@ QWidget *HistoryScreen::buildEmptyPage()
 
 bool HistoryScreen::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_page && event->type() == QEvent::FontChange)
+    if (watched == m_page && event->type() == QEvent::FontChange) {
         fitToFont();
+        arrange();
+    } else if (m_scroll && watched == m_scroll->viewport() && event->type() == QEvent::Resize) {
+        arrange();
+    }
     return Screen::eventFilter(watched, event);
 }
 
@@ -301,9 +370,24 @@ void HistoryScreen::fitToFont()
     QFont large = boldFont();
     large.setPointSizeF(text.pointSizeF() * 1.5);
     m_emptyTitle->setFont(large);
-    const int character = QFontMetrics(text).averageCharWidth();
-    m_emptyText->setMaximumWidth(character * 80);
-    m_attemptTable->setMinimumWidth(character * 50);
+    m_attemptTable->setMinimumWidth(m_attemptTable->columnsWidth());
+    m_topicTable->setMinimumWidth(m_topicTable->columnsWidth());
+}
+
+void HistoryScreen::showPage(int index)
+{
+    // The page not on show asks for no room: the empty page does not scroll for the history's sake.
+    for (int i = 0; i < m_content->count(); ++i) {
+        const QSizePolicy::Policy policy = i == index ? QSizePolicy::Preferred : QSizePolicy::Ignored;
+        m_content->widget(i)->setSizePolicy(policy, policy);
+    }
+    m_content->setCurrentIndex(index);
+}
+
+void HistoryScreen::fitEmptyText()
+{
+    // A wrapped label in a centred place is not asked for its height at its width: it is told.
+    m_emptyText->setFixedHeight(m_emptyText->heightForWidth(m_emptyText->width()));
 }
 
 void HistoryScreen::load()
@@ -325,6 +409,10 @@ void HistoryScreen::unloading()
     m_attempts.clear();
     m_texts = BankTexts();
     m_page = nullptr;
+    m_scroll = nullptr;
+    m_grid = nullptr;
+    m_blocks.clear();
+    m_arranged = false;
     m_candidateLabel = nullptr;
     m_candidateBox = nullptr;
     m_summary = nullptr;
@@ -352,7 +440,8 @@ void HistoryScreen::reload()
 {
     if (!m_source || !m_candidateBox)
         return;
-    m_revision = m_source->revision();
+    // Taken once read: reading may make the engine's side files, which is no change of the history.
+    const auto readDone = qScopeGuard([this] { m_revision = m_source ? m_source->revision() : QString(); });
     // Someone who was looking at the most recent attempt is shown the one that is most recent now.
     if (m_chosenIsLatest)
         m_chosenAttempt = QUuid();
@@ -384,7 +473,7 @@ void HistoryScreen::reload()
     m_candidateBox->setEnabled(true);
     m_candidateLabel->show();
     m_candidateBox->show();
-    m_content->setCurrentIndex(0);
+    showPage(0);
     showCandidate();
 }
 
@@ -423,7 +512,8 @@ void HistoryScreen::showNothing(const QString &title, const QString &text)
     m_attemptTable->clearRows();
     m_emptyTitle->setText(title);
     m_emptyText->setText(text);
-    m_content->setCurrentIndex(1);
+    fitEmptyText();
+    showPage(1);
     m_page->setWindowTitle(tr("History"));
     setActionsEnabled(false);
 }
@@ -466,10 +556,9 @@ void HistoryScreen::showCandidate()
     for (const FinishedAttempt &a : std::as_const(m_attempts)) {
         const QString verdict = a.passed ? tr("Passed") : tr("Not passed");
         m_attemptTable->addRow({shownTime(a.endedAt), QString::number(a.exam), QString::number(a.score),
-                                QString::number(a.passMark),
-                                a.ending == AttemptEnding::TimeOut ? tr("%1 (time ran out)").arg(verdict) : verdict,
-                                QString::number(a.minutesUsed)},
-                               {a.endedAt, a.exam, a.score, a.passMark, verdict, a.minutesUsed});
+                                QString::number(a.passMark), QString::number(a.minutesUsed),
+                                a.ending == AttemptEnding::TimeOut ? tr("%1 (time ran out)").arg(verdict) : verdict},
+                               {a.endedAt, a.exam, a.score, a.passMark, a.minutesUsed, verdict});
         m_attemptTable->figures()->item(m_attemptTable->figures()->rowCount() - 1, 0)->setData(a.id.toString(), UuidRole);
     }
     // Sorted again as the candidate last sorted it (newest first to begin with).

@@ -10,6 +10,8 @@
 
 class FigureTable;
 class QComboBox;
+class QGridLayout;
+class QScrollArea;
 class QLabel;
 class QPushButton;
 class QStackedWidget;
@@ -62,10 +64,16 @@ private:
     enum class CsvKind { Attempts, Questions };
 
     QWidget *buildHistoryPage();
+    // A section of the page: its heading above its parts.
+    QWidget *block(const char *name, QLabel *title, const QList<QWidget *> &parts, QWidget *parent);
+    // Puts the sections side by side where the page is wide enough for them, else one below another.
+    void arrange();
     QWidget *buildEmptyPage();
     QLabel *heading(const QString &text, QWidget *buddy, QWidget *parent);
     // Sizes given in lines and characters of the window's text, again at each zoom.
     void fitToFont();
+    void fitEmptyText();
+    void showPage(int index);
 
     void showNothing(const QString &title, const QString &text);
     void showCandidate();
@@ -96,6 +104,11 @@ private:
     QStringList m_unreadTexts;
 
     QWidget *m_page = nullptr;
+    QScrollArea *m_scroll = nullptr;
+    QGridLayout *m_grid = nullptr;
+    QList<QWidget *> m_blocks;
+    bool m_wide = false;
+    bool m_arranged = false;
     QLabel *m_candidateLabel = nullptr;
     QComboBox *m_candidateBox = nullptr;
     QLabel *m_summary = nullptr;

@@ -1,9 +1,9 @@
 #include "ScoreChart.h"
 
 #include <QDateTimeAxis>
+#include <QLegend>
 #include <QLegendMarker>
 #include <QLineSeries>
-#include <QMap>
 #include <QValueAxis>
 
 #include <algorithm>
@@ -12,13 +12,49 @@ namespace {
 
 constexpr qint64 HalfDay = 12LL * 3600 * 1000;
 
+void showInLegend(QChart *chart, QAbstractSeries *series, bool shown)
+{
+    for (QLegendMarker *marker : chart->legend()->markers(series))
+        marker->setVisible(shown);
+}
+
 } // namespace
 
 ScoreChart::ScoreChart(QWidget *parent)
-    : HistoryChartView(QStringLiteral("scoreChart"), 16, parent)
+    : HistoryChartView(QStringLiteral("scoreChart"), 14, parent), m_time(new QDateTimeAxis), m_score(new QValueAxis)
 {
     setAccessibleName(tr("Scores over time"));
     setAccessibleDescription(tr("A line chart of the scores; the table of attempts holds the same figures."));
+    QChart *c = chart();
+    m_time->setTickCount(5);
+    m_score->setRange(0, 1000);
+    m_score->setTickCount(6);
+    m_score->setLabelFormat(QStringLiteral("%d"));
+    m_score->setTitleText(tr("Score"));
+    c->addAxis(m_time, Qt::AlignBottom);
+    c->addAxis(m_score, Qt::AlignLeft);
+    for (int exam = 1; exam <= int(m_exams.size()); ++exam) {
+        auto *series = new QLineSeries;
+        series->setName(tr("Exam %1").arg(exam));
+        QPen pen(examColour(exam));
+        pen.setWidthF(2);
+        series->setPen(pen);
+        series->setPointsVisible(true);
+        series->setMarkerSize(6);
+        m_exams[std::size_t(exam - 1)] = series;
+    }
+    m_pass = new QLineSeries;
+    QPen dashed(QColor(192, 0, 0));
+    dashed.setStyle(Qt::DashLine);
+    dashed.setWidthF(1.5);
+    m_pass->setPen(dashed);
+    for (QLineSeries *series : {m_exams[0], m_exams[1], m_exams[2], m_pass}) {
+        c->addSeries(series);
+        series->attachAxis(m_time);
+        series->attachAxis(m_score);
+    }
+    applyFont();
+    setAttempts({});
 }
 
 QColor ScoreChart::examColour(int exam)
@@ -38,86 +74,58 @@ QColor ScoreChart::examColour(int exam)
 void ScoreChart::setAttempts(const QList<FinishedAttempt> &attempts)
 {
     QChart *c = chart();
-    c->removeAllSeries();
-    for (QAbstractAxis *axis : c->axes()) {
-        c->removeAxis(axis);
-        delete axis;
-    }
-    if (attempts.isEmpty())
-        return;
-
-    qint64 first = std::numeric_limits<qint64>::max();
-    qint64 last = std::numeric_limits<qint64>::min();
+    std::array<QList<QPointF>, 3> points;
+    QList<std::pair<qint64, int>> marks;
     for (const FinishedAttempt &a : attempts) {
-        first = std::min(first, a.endedAt.toMSecsSinceEpoch());
-        last = std::max(last, a.endedAt.toMSecsSinceEpoch());
+        const qint64 when = a.endedAt.toMSecsSinceEpoch();
+        if (a.exam >= 1 && a.exam <= int(points.size()))
+            points[std::size_t(a.exam - 1)].append(QPointF(double(when), a.score));
+        marks.append({when, a.passMark});
     }
+    std::sort(marks.begin(), marks.end());
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        // Points in time order whatever order the attempts came in.
+        std::sort(points[i].begin(), points[i].end(), [](const QPointF &a, const QPointF &b) { return a.x() < b.x(); });
+        m_exams[i]->replace(points[i]);
+        m_exams[i]->setVisible(!points[i].isEmpty());
+        showInLegend(c, m_exams[i], !points[i].isEmpty());
+    }
+    m_time->setVisible(!marks.isEmpty());
+    m_score->setVisible(!marks.isEmpty());
+    m_pass->setVisible(!marks.isEmpty());
+    showInLegend(c, m_pass, !marks.isEmpty());
+    if (marks.isEmpty()) {
+        m_pass->clear();
+        return;
+    }
+
     // A single day's attempts still get a span to be drawn across.
+    qint64 first = marks.constFirst().first;
+    qint64 last = marks.constLast().first;
     const qint64 margin = std::max(HalfDay, (last - first) / 40);
     first -= margin;
     last += margin;
+    m_time->setRange(QDateTime::fromMSecsSinceEpoch(first), QDateTime::fromMSecsSinceEpoch(last));
+    // Hours within a few days, days within the better part of a year, months beyond (with the year).
+    constexpr qint64 Day = 24LL * 3600 * 1000;
+    const qint64 span = last - first;
+    m_time->setFormat(span <= 3 * Day     ? QStringLiteral("d MMM HH:mm")
+                      : span <= 300 * Day ? QStringLiteral("d MMM")
+                                          : QStringLiteral("MMM yyyy"));
+    m_time->setTickCount(span <= 3 * Day ? 3 : 5);
 
-    auto *time = new QDateTimeAxis;
-    time->setFormat(QStringLiteral("d MMM yyyy"));
-    time->setTickCount(5);
-    time->setRange(QDateTime::fromMSecsSinceEpoch(first), QDateTime::fromMSecsSinceEpoch(last));
-    auto *score = new QValueAxis;
-    score->setRange(0, 1000);
-    score->setTickCount(6);
-    score->setLabelFormat(QStringLiteral("%d"));
-    score->setTitleText(tr("Score"));
-    c->addAxis(time, Qt::AlignBottom);
-    c->addAxis(score, Qt::AlignLeft);
-
-    QMap<int, QLineSeries *> perExam;
-    for (const FinishedAttempt &a : attempts) {
-        QLineSeries *&series = perExam[a.exam];
-        if (!series) {
-            series = new QLineSeries;
-            series->setName(tr("Exam %1").arg(a.exam));
-        }
-        series->append(double(a.endedAt.toMSecsSinceEpoch()), a.score);
-    }
-    for (auto it = perExam.cbegin(); it != perExam.cend(); ++it) {
-        QLineSeries *series = it.value();
-        QPen pen(examColour(it.key()));
-        pen.setWidthF(2);
-        series->setPen(pen);
-        series->setPointsVisible(true);
-        series->setMarkerSize(6);
-        // Points appear in time order whatever order the attempts came in.
-        QList<QPointF> points = series->points();
-        std::sort(points.begin(), points.end(), [](const QPointF &a, const QPointF &b) { return a.x() < b.x(); });
-        series->replace(points);
-        c->addSeries(series);
-        series->attachAxis(time);
-        series->attachAxis(score);
-    }
-
-    // The pass mark as it stood at each attempt; one level drawn across the whole span.
-    QList<std::pair<qint64, int>> marks;
-    for (const FinishedAttempt &a : attempts)
-        marks.append({a.endedAt.toMSecsSinceEpoch(), a.passMark});
-    std::sort(marks.begin(), marks.end());
-    auto *pass = new QLineSeries;
+    // The pass mark as it stood at each attempt: one level drawn across the whole span.
+    QList<QPointF> pass;
     int level = marks.constFirst().second;
-    pass->append(double(first), level);
+    pass.append(QPointF(double(first), level));
     for (const auto &[when, mark] : std::as_const(marks)) {
         if (mark == level)
             continue;
-        pass->append(double(when), level);
-        pass->append(double(when), mark);
+        pass.append(QPointF(double(when), level));
+        pass.append(QPointF(double(when), mark));
         level = mark;
     }
-    pass->append(double(last), level);
-    pass->setName(level == marks.constFirst().second && pass->count() == 2 ? tr("Pass mark (%1)").arg(level)
-                                                                         : tr("Pass mark"));
-    QPen dashed(QColor(192, 0, 0));
-    dashed.setStyle(Qt::DashLine);
-    dashed.setWidthF(1.5);
-    pass->setPen(dashed);
-    c->addSeries(pass);
-    pass->attachAxis(time);
-    pass->attachAxis(score);
-    applyFont();
+    pass.append(QPointF(double(last), level));
+    m_pass->replace(pass);
+    m_pass->setName(pass.size() == 2 ? tr("Pass mark (%1)").arg(level) : tr("Pass mark"));
 }

@@ -7,51 +7,45 @@
 #include <QValueAxis>
 
 TopicChart::TopicChart(QWidget *parent)
-    : HistoryChartView(QStringLiteral("topicChart"), 14, parent)
+    : HistoryChartView(QStringLiteral("topicChart"), 11, parent)
+    , m_series(new QHorizontalBarSeries)
+    , m_set(new QBarSet(tr("Share right")))
+    , m_topics(new QBarCategoryAxis)
+    , m_share(new QValueAxis)
 {
     setAccessibleName(tr("Share right per topic"));
     setAccessibleDescription(tr("A bar chart of the share right per topic; the table of topics holds the same figures."));
-    chart()->legend()->hide();
+    QChart *c = chart();
+    c->legend()->hide();
+    m_set->setColor(QColor(31, 94, 168));
+    m_set->setLabelColor(Qt::white);
+    m_series->append(m_set);
+    m_series->setLabelsVisible(true);
+    m_series->setLabelsPosition(QAbstractBarSeries::LabelsInsideEnd);
+    m_series->setLabelsFormat(QStringLiteral("@value %"));
+    m_series->setBarWidth(0.7);
+    c->addSeries(m_series);
+    m_share->setRange(0, 100);
+    m_share->setTickCount(6);
+    m_share->setLabelFormat(QStringLiteral("%d %%"));
+    c->addAxis(m_topics, Qt::AlignLeft);
+    c->addAxis(m_share, Qt::AlignBottom);
+    m_series->attachAxis(m_topics);
+    m_series->attachAxis(m_share);
+    applyFont();
 }
 
 void TopicChart::setShares(const QList<TopicShare> &shares)
 {
-    QChart *c = chart();
-    c->removeAllSeries();
-    for (QAbstractAxis *axis : c->axes()) {
-        c->removeAxis(axis);
-        delete axis;
-    }
-    if (shares.isEmpty())
-        return;
-
-    auto *set = new QBarSet(tr("Share right"));
-    set->setColor(QColor(31, 94, 168));
-    set->setLabelColor(Qt::black);
+    m_set->remove(0, m_set->count());
     QStringList titles;
+    QList<qreal> values;
     // The axis lists its categories from the bottom up.
     for (auto it = shares.crbegin(); it != shares.crend(); ++it) {
-        *set << it->percent();
+        values << it->percent();
         // The axis keeps one category per name: two topics of one title are told apart by ID.
         titles << (titles.contains(it->title) ? QStringLiteral("%1 (%2)").arg(it->title, it->topic) : it->title);
     }
-    auto *series = new QHorizontalBarSeries;
-    series->append(set);
-    series->setLabelsVisible(true);
-    series->setLabelsPosition(QAbstractBarSeries::LabelsInsideBase);
-    series->setLabelsFormat(QStringLiteral("@value %"));
-    series->setBarWidth(0.7);
-    c->addSeries(series);
-
-    auto *topics = new QBarCategoryAxis;
-    topics->append(titles);
-    auto *share = new QValueAxis;
-    share->setRange(0, 100);
-    share->setTickCount(6);
-    share->setLabelFormat(QStringLiteral("%d %%"));
-    c->addAxis(topics, Qt::AlignLeft);
-    c->addAxis(share, Qt::AlignBottom);
-    series->attachAxis(topics);
-    series->attachAxis(share);
-    applyFont();
+    m_topics->setCategories(titles);
+    m_set->append(values);
 }

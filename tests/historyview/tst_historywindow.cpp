@@ -53,9 +53,13 @@ QSet<int> allBut(std::initializer_list<int> right)
     return missed;
 }
 
+// As the window shows a time: the locale's short date and time, without seconds.
 QString shownTime(const QDateTime &moment)
 {
-    return QLocale().toString(moment.toLocalTime(), QLocale::ShortFormat);
+    const QLocale locale;
+    QString time = locale.timeFormat(QLocale::ShortFormat);
+    time.remove(QRegularExpression(QStringLiteral("[:.]ss")));
+    return locale.toString(moment.toLocalTime(), locale.dateFormat(QLocale::ShortFormat) + u' ' + time);
 }
 
 // The rows of a table as "cell|cell|...".
@@ -251,14 +255,16 @@ void TestHistoryWindow::chartsAndTables()
     const FinishedAttempt &a2 = m_attempts.at(1);
     const FinishedAttempt &a3 = m_attempts.at(2);
     QCOMPARE(rows(table("attemptTable")),
-             QStringList({shownTime(a2.endedAt) + "|2|86|700|Not passed (time ran out)|90",
-                          shownTime(a3.endedAt) + "|1|948|700|Passed|45",
-                          shownTime(a1.endedAt) + "|1|758|700|Passed|61"}));
+             QStringList({shownTime(a2.endedAt) + "|2|86|700|90|Not passed (time ran out)",
+                          shownTime(a3.endedAt) + "|1|948|700|45|Passed",
+                          shownTime(a1.endedAt) + "|1|758|700|61|Passed"}));
 
     QChart *chart = control<ScoreChart>("scoreChart")->chart();
     QMap<QString, QList<QPointF>> series;
-    for (QAbstractSeries *s : chart->series())
-        series.insert(s->name(), qobject_cast<QLineSeries *>(s)->points());
+    for (QAbstractSeries *s : chart->series()) {
+        if (s->isVisible())
+            series.insert(s->name(), qobject_cast<QLineSeries *>(s)->points());
+    }
     QCOMPARE(series.keys(), QStringList({"Exam 1", "Exam 2", "Pass mark (700)"}));
     const auto at = [](const FinishedAttempt &a, int score) { return QPointF(double(a.endedAt.toMSecsSinceEpoch()), score); };
     QCOMPARE(series.value("Exam 1"), QList<QPointF>({at(a1, 758), at(a3, 948)}));
@@ -279,7 +285,7 @@ void TestHistoryWindow::sorting_data()
     QTest::newRow("score, highest first") << 2 << int(Qt::DescendingOrder) << QStringList{"948", "758", "86"};
     QTest::newRow("score, lowest first") << 2 << int(Qt::AscendingOrder) << QStringList{"86", "758", "948"};
     QTest::newRow("date, oldest first") << 0 << int(Qt::AscendingOrder) << QStringList{"758", "948", "86"};
-    QTest::newRow("minutes, fewest first") << 5 << int(Qt::AscendingOrder) << QStringList{"948", "758", "86"};
+    QTest::newRow("minutes, fewest first") << 4 << int(Qt::AscendingOrder) << QStringList{"948", "758", "86"};
 }
 
 // Sorting by a heading orders the rows by the figure itself and keeps the attempt chosen.
@@ -628,6 +634,7 @@ void TestHistoryWindow::zoom()
     const qreal tableText = attempts->font().pointSizeF();
     const int rowHeight = attempts->rowHeight(0);
     const qreal legendText = chart->chart()->legend()->font().pointSizeF();
+    QVERIFY(legendText > 0);
     const int chartHeight = chart->minimumHeight();
     const qreal buttonText = button->font().pointSizeF();
 
