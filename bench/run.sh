@@ -23,6 +23,7 @@ run "screens, each run a fresh process" "$bin/bench_screens"
 run "results after an exam with every question missed" "$bin/bench_results"
 run "answer view and exhibit viewer" "$bin/bench_views"
 run "memory" "$bin/bench_memory"
+run "history window over 1,000 attempts, each run a fresh process" "$bin/bench_history"
 run "clocks" "$bin/bench_clocks" "${CLOCK_SECONDS:-60}"
 (
     cd "$work"

@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QRegularExpression>
 
 namespace {
 
@@ -50,6 +51,10 @@ std::optional<QString> DialogPrompts::askSaveFile(QWidget *parent, const QString
     QFileDialog dialog(parent, title, suggested, filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
+    // A name typed without an ending gets the filter's: "CSV files (*.csv)" gives ".csv".
+    const QRegularExpressionMatch ending = QRegularExpression(QStringLiteral("\\(\\*\\.(\\w+)")).match(filter);
+    if (ending.hasMatch())
+        dialog.setDefaultSuffix(ending.captured(1));
     ArrangementScale::matchDialog(&dialog, parent);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
