@@ -21,6 +21,7 @@ run() {
 run "record view: open and walk by table size" "$bin/bench_recordview"
 run "screens, each run a fresh process" "$bin/bench_screens"
 run "results after an exam with every question missed" "$bin/bench_results"
+run "recording the attempt in the history, each run a fresh process" "$bin/bench_recording"
 run "answer view and exhibit viewer" "$bin/bench_views"
 run "memory" "$bin/bench_memory"
 run "history window over 1,000 attempts, each run a fresh process" "$bin/bench_history"

@@ -122,17 +122,30 @@ HistoryStore::~HistoryStore() = default;
 
 QString HistoryStore::reasonFor(int code, const QString &what) const
 {
-    const QString file = QDir::toNativeSeparators(QFileInfo(m_path).absoluteFilePath());
-    switch (code & 0xff) {
+    const QFileInfo info(m_path);
+    const QString file = QDir::toNativeSeparators(info.absoluteFilePath());
+    int primary = code & 0xff;
+    // The engine writes its log and the log's index beside the file: a folder or a companion file
+    // that refuses it fails the open or a read, the same trouble as a file that cannot be written.
+    if (primary == SQLITE_CANTOPEN || primary == SQLITE_IOERR) {
+        const auto refused = [](const QString &path) {
+            const QFileInfo file(path);
+            return file.exists() && !file.isWritable();
+        };
+        if (!QFileInfo(info.absolutePath()).isWritable() || refused(m_path) || refused(m_path + QStringLiteral("-wal"))
+            || refused(m_path + QStringLiteral("-shm")))
+            primary = SQLITE_READONLY;
+    }
+    switch (primary) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
         return tr("another program kept the history file %1 busy for longer than the program waits. "
-                  "Close the other program and try again.").arg(file);
+                  "Close other programs that use it, and later results will be kept.").arg(file);
     case SQLITE_READONLY:
     case SQLITE_PERM:
     case SQLITE_AUTH:
-        return tr("the history file %1 cannot be written. Make sure that you may write to it and to its folder.")
-            .arg(file);
+        return tr("the history file %1 cannot be written. Make sure that you may write to it and to its folder, "
+                  "and later results will be kept.").arg(file);
     case SQLITE_FULL:
         return tr("the disk that holds the history file %1 is full. Free some space, and later results will be kept.")
             .arg(file);
@@ -152,7 +165,11 @@ QString HistoryStore::reason(const QString &what) const
 {
     if (!m_db)
         return reasonFor(SQLITE_CANTOPEN, what);
-    return reasonFor(engineErrorCode(m_db.get()), what);
+    const int code = engineErrorCode(m_db.get());
+    // A file at the size its system or its user allows is as full as a full disk.
+    if ((code & 0xff) == SQLITE_IOERR && sqlite3_system_errno(m_db.get()) == EFBIG)
+        return reasonFor(SQLITE_FULL, what);
+    return reasonFor(code, what);
 }
 
 bool HistoryStore::execute(const char *sql, QString *error)
@@ -184,13 +201,12 @@ bool HistoryStore::open(QString *error)
         return false;
     }
     m_db = std::move(db);
-    if (sqlite3_busy_timeout(m_db.get(), m_busyTimeoutMs) != SQLITE_OK
-        || !execute("PRAGMA foreign_keys = ON", error) || !prepareLayout(error)) {
+    if (sqlite3_busy_timeout(m_db.get(), m_busyTimeoutMs) != SQLITE_OK || !execute("PRAGMA foreign_keys = ON", error)
+        || !prepareLayout(error)) {
         m_db.reset();
         m_version = 0;
         return false;
     }
-    useWriteAheadLog();
     return true;
 }
 
@@ -219,10 +235,6 @@ bool HistoryStore::prepareLayout(QString *error)
     int tables = 0;
     if (!readVersion(&version, &tables))
         return false;
-    if (version == HistorySchema::CurrentVersion) {
-        m_version = version;
-        return true;
-    }
     auto refuse = [&](int found) {
         if (found > HistorySchema::CurrentVersion) {
             setError(error, tr("the history file %1 was written by a newer version of the program (its layout is "
@@ -241,6 +253,12 @@ bool HistoryStore::prepareLayout(QString *error)
     };
     if (refuse(version))
         return false;
+    // Only now that the file is known to be ours and not too new may its journal change.
+    useWriteAheadLog();
+    if (version == HistorySchema::CurrentVersion) {
+        m_version = version;
+        return true;
+    }
 
     // Another program may be making or upgrading the same file: look again under the write lock.
     WriteTransaction transaction(m_db.get());
@@ -270,21 +288,23 @@ bool HistoryStore::prepareLayout(QString *error)
     return true;
 }
 
-bool HistoryStore::useWriteAheadLog()
+void HistoryStore::useWriteAheadLog()
 {
-    // A commit then costs one append and one flush; a kill at any moment loses no committed
-    // attempt, and readers never stop a writer. A file that cannot take the log (read-only, or
+    // A commit then appends to the log and flushes it once (a program's first commit also flushes
+    // the log's header and its folder); a kill at any moment loses no committed attempt, and
+    // readers never stop a writer. A file that cannot take the log (read-only, or
     // another program holding it just now) keeps its rollback journal and works as well.
     sqlite3_stmt *raw = nullptr;
     int rc = sqlite3_prepare_v2(m_db.get(), "PRAGMA journal_mode = WAL", -1, &raw, nullptr);
     StatementHandle mode(raw);
     if (rc == SQLITE_OK)
         rc = sqlite3_step(mode.get());
-    const bool wal = rc == SQLITE_ROW
-                     && qstricmp(reinterpret_cast<const char *>(sqlite3_column_text(mode.get(), 0)), "wal") == 0;
+    if (rc != SQLITE_ROW)
+        qInfo("The history file keeps its rollback journal: %s", sqlite3_errmsg(m_db.get()));
     mode.reset();
     // A commit is on the disk before record() says it is done.
-    return sqlite3_exec(m_db.get(), "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr) == SQLITE_OK && wal;
+    if (sqlite3_exec(m_db.get(), "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr) != SQLITE_OK)
+        qInfo("The history file's commits keep the engine's flushing: %s", sqlite3_errmsg(m_db.get()));
 }
 
 bool HistoryStore::ensureOpen(QString *error)
@@ -396,8 +416,12 @@ QList<FinishedAttempt> HistoryStore::readAttempts(const char *filter, const QVar
         setError(error, reason(QString::fromUtf8(sqlite3_errmsg(m_db.get()))));
         return found;
     }
-    for (int i = 0; i < values.size(); ++i)
-        statement.bind(i + 1, values.at(i));
+    for (int i = 0; i < values.size(); ++i) {
+        if (!statement.bind(i + 1, values.at(i))) {
+            setError(error, reason(statement.errorString()));
+            return found;
+        }
+    }
     SqlStatement::Step step;
     while ((step = statement.step()) == SqlStatement::Step::Row) {
         FinishedAttempt a;
@@ -427,33 +451,59 @@ QList<FinishedAttempt> HistoryStore::attempts(const QString &candidate, QString 
                         {candidate}, error);
 }
 
-QList<AttemptQuestion> HistoryStore::attemptQuestions(const QUuid &attempt, QString *error)
+bool HistoryStore::readQuestions(const char *sql, const QVariant &value, QHash<QUuid, QList<AttemptQuestion>> *into,
+                                 QString *error)
 {
-    QList<AttemptQuestion> questions;
-    if (!ensureOpen(error))
-        return questions;
     sqlite3_stmt *raw = nullptr;
-    const int rc = sqlite3_prepare_v2(m_db.get(),
-                                      "SELECT question_id, topic, ticked, right FROM attempt_questions"
-                                      " WHERE attempt = ? ORDER BY position",
-                                      -1, &raw, nullptr);
+    const int rc = sqlite3_prepare_v2(m_db.get(), sql, -1, &raw, nullptr);
     SqlStatement statement(m_db.get(), StatementHandle(raw));
-    if (rc != SQLITE_OK || !statement.bind(1, uuidText(attempt))) {
+    if (rc != SQLITE_OK || !statement.bind(1, value)) {
         setError(error, reason(QString::fromUtf8(sqlite3_errmsg(m_db.get()))));
-        return questions;
+        return false;
     }
+    QString previousText;
+    QList<AttemptQuestion> *questions = nullptr;
     SqlStatement::Step step;
     while ((step = statement.step()) == SqlStatement::Step::Row) {
+        const QString attempt = statement.value(0).toString();
+        if (!questions || attempt != previousText) {
+            previousText = attempt;
+            questions = &(*into)[QUuid::fromString(attempt)];
+        }
         AttemptQuestion q;
-        q.id = int(statement.integer(0));
-        q.topic = statement.value(1).toString();
-        q.ticked = tickedOf(statement.value(2).toString());
-        q.right = statement.integer(3) != 0;
-        questions << q;
+        q.id = int(statement.integer(1));
+        q.topic = statement.value(2).toString();
+        q.ticked = tickedOf(statement.value(3).toString());
+        q.right = statement.integer(4) != 0;
+        questions->append(q);
     }
-    if (step == SqlStatement::Step::Error)
+    if (step == SqlStatement::Step::Error) {
         setError(error, reason(statement.errorString()));
-    return questions;
+        return false;
+    }
+    return true;
+}
+
+QList<AttemptQuestion> HistoryStore::attemptQuestions(const QUuid &attempt, QString *error)
+{
+    if (!ensureOpen(error))
+        return {};
+    QHash<QUuid, QList<AttemptQuestion>> found;
+    readQuestions("SELECT attempt, question_id, topic, ticked, right FROM attempt_questions WHERE attempt = ?"
+                  " ORDER BY position",
+                  uuidText(attempt), &found, error);
+    return found.value(attempt);
+}
+
+QHash<QUuid, QList<AttemptQuestion>> HistoryStore::candidateQuestions(const QString &candidate, QString *error)
+{
+    QHash<QUuid, QList<AttemptQuestion>> found;
+    if (!ensureOpen(error))
+        return found;
+    readQuestions("SELECT q.attempt, q.question_id, q.topic, q.ticked, q.right FROM attempts a"
+                  " JOIN attempt_questions q ON q.attempt = a.uuid WHERE a.candidate = ? ORDER BY q.attempt, q.position",
+                  candidate, &found, error);
+    return found;
 }
 
 bool HistoryStore::clearCandidate(const QString &candidate, QString *error)

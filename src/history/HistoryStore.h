@@ -5,6 +5,7 @@
 
 #include "bank/SqliteHandles.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -48,6 +49,9 @@ public:
     QList<FinishedAttempt> attempts(const QString &candidate, QString *error);
     // One attempt's questions, in the order the candidate met them; empty for an unknown UUID.
     QList<AttemptQuestion> attemptQuestions(const QUuid &attempt, QString *error);
+    // The questions of every attempt of the candidate at once, by attempt: one read instead of
+    // one per attempt, for views over a long history.
+    QHash<QUuid, QList<AttemptQuestion>> candidateQuestions(const QString &candidate, QString *error);
     // Forgets every attempt of the candidate, those still waiting for a class server too.
     bool clearCandidate(const QString &candidate, QString *error);
 
@@ -65,8 +69,11 @@ private:
     bool ensureOpen(QString *error);
     bool execute(const char *sql, QString *error);
     bool prepareLayout(QString *error);
-    bool useWriteAheadLog();
+    void useWriteAheadLog();
     QList<FinishedAttempt> readAttempts(const char *filter, const QVariantList &values, QString *error);
+    // Reads rows of (attempt, question_id, topic, ticked, right) into `into`, by attempt.
+    bool readQuestions(const char *sql, const QVariant &value, QHash<QUuid, QList<AttemptQuestion>> *into,
+                       QString *error);
     // A reason for the candidate from the engine's last failure: what happened to which file.
     QString reason(const QString &what) const;
     QString reasonFor(int code, const QString &what) const;

@@ -1,12 +1,16 @@
-// Records attempts into a history file until it is told to stop or killed, and prints the UUID
-// of each attempt once record() has returned, so that its parent knows what must survive.
-//   history_writer FILE COUNT NAME    (COUNT 0: without end)
+// Records attempts into a history file until it has recorded COUNT (0: until it is killed), and
+// prints the UUID of each attempt once record() has returned, so that its parent knows what must
+// survive. QUORVANE_FILE_SIZE_LIMIT (bytes) makes every file it writes stop at that size, as a
+// full disk does; a failure is printed as "failed: REASON".
+//   history_writer FILE COUNT NAME
 #include "history/HistoryStore.h"
 
 #include <QCoreApplication>
-#include <QTextStream>
 
+#include <csignal>
 #include <cstdio>
+
+#include <sys/resource.h>
 
 int main(int argc, char *argv[])
 {
@@ -17,10 +21,19 @@ int main(int argc, char *argv[])
         return 2;
     }
     const int count = args.at(2).toInt();
+    if (const qint64 limit = qEnvironmentVariableIntValue("QUORVANE_FILE_SIZE_LIMIT"); limit > 0) {
+        // Past the limit a write fails with EFBIG instead of ending the program.
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit size{rlim_t(limit), rlim_t(limit)};
+        if (setrlimit(RLIMIT_FSIZE, &size) != 0) {
+            std::perror("setrlimit");
+            return 2;
+        }
+    }
     HistoryStore store(args.at(1), 10000);
     QString error;
     if (!store.open(&error)) {
-        std::fprintf(stderr, "%s\n", qPrintable(error));
+        std::printf("failed: %s\n", qPrintable(error));
         return 1;
     }
     for (int n = 0; count == 0 || n < count; ++n) {
@@ -42,7 +55,7 @@ int main(int argc, char *argv[])
             attempt.questions << question;
         }
         if (!store.record(attempt, &error)) {
-            std::fprintf(stderr, "%s\n", qPrintable(error));
+            std::printf("failed: %s\n", qPrintable(error));
             return 1;
         }
         std::printf("%s\n", qPrintable(attempt.id.toString(QUuid::WithoutBraces)));

@@ -1,70 +1,15 @@
+#include "HistoryFixture.h"
+
 #include "history/HistorySchema.h"
 #include "history/HistoryStore.h"
 
 #include "bank/SqliteHandles.h"
 
-#include <QCryptographicHash>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
-namespace {
-
-FinishedAttempt makeAttempt(const QString &candidate, int exam, const QDateTime &end, int questions = 58)
-{
-    FinishedAttempt attempt;
-    attempt.candidate = candidate;
-    attempt.exam = exam;
-    attempt.bank = QStringLiteral("/opt/quorvane/orvex09.mdb");
-    attempt.startedAt = end.addSecs(-75 * 60);
-    attempt.endedAt = end;
-    attempt.minutesUsed = 75;
-    attempt.score = 706;
-    attempt.passed = true;
-    attempt.ending = AttemptEnding::TimeOut;
-    for (int i = 0; i < questions; ++i) {
-        AttemptQuestion q;
-        q.id = 200 + i;
-        q.topic = i % 3 == 0 ? QString() : QStringLiteral("servers");
-        q.ticked = {i % 2 == 1, false, i % 4 == 0, true};
-        q.right = i % 5 != 0;
-        attempt.questions << q;
-    }
-    return attempt;
-}
-
-QDateTime at(const QString &text)
-{
-    return QDateTime::fromString(text, Qt::ISODate);
-}
-
-QByteArray digest(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
-}
-
-// Runs statements on a file through a connection of the test's own.
-bool runSql(const QString &path, const QStringList &statements)
-{
-    sqlite3 *raw = nullptr;
-    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    DatabaseHandle db(raw);
-    if (rc != SQLITE_OK)
-        return false;
-    for (const QString &sql : statements) {
-        if (sqlite3_exec(db.get(), sql.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK) {
-            qWarning("%s: %s", qPrintable(sql), sqlite3_errmsg(db.get()));
-            return false;
-        }
-    }
-    return true;
-}
-
-} // namespace
+using namespace HistoryFixture;
 
 class TestHistoryStore : public QObject
 {
@@ -97,7 +42,7 @@ void TestHistoryStore::init()
 
 void TestHistoryStore::recordsAndReadsBack()
 {
-    FinishedAttempt attempt = makeAttempt(QStringLiteral("Ann Example"), 2, at(QStringLiteral("2026-12-13T18:40:00Z")));
+    FinishedAttempt attempt = makeAttempt(QStringLiteral("Ann Example"), 2, at("2026-12-13T18:40:00Z"));
     {
         HistoryStore store(historyPath());
         QString error;
@@ -170,7 +115,7 @@ void TestHistoryStore::madeWithFolders()
 void TestHistoryStore::recordingTwiceKeepsOne()
 {
     HistoryStore store(historyPath());
-    FinishedAttempt attempt = makeAttempt(QStringLiteral("Ann"), 1, at(QStringLiteral("2026-12-13T10:00:00Z")));
+    FinishedAttempt attempt = makeAttempt(QStringLiteral("Ann"), 1, at("2026-12-13T10:00:00Z"));
     QString error;
     QVERIFY2(store.record(attempt, &error), qPrintable(error));
     const QUuid id = attempt.id;
@@ -192,7 +137,7 @@ void TestHistoryStore::candidatesMostRecentFirst()
     for (const Entry &e : {Entry{"Bea", "2026-12-10T09:00:00Z"}, Entry{"Ann", "2026-12-12T09:00:00Z"},
                            Entry{"Cid", "2026-12-11T09:00:00Z"}, Entry{"Bea", "2026-12-13T09:00:00Z"},
                            Entry{"", "2026-12-01T09:00:00Z"}}) {
-        FinishedAttempt attempt = makeAttempt(QString::fromLatin1(e.name), 1, at(QString::fromLatin1(e.end)), 3);
+        FinishedAttempt attempt = makeAttempt(QString::fromLatin1(e.name), 1, at(e.end), 3);
         QVERIFY2(store.record(attempt, &error), qPrintable(error));
     }
     QCOMPARE(store.candidates(&error), (QStringList{QStringLiteral("Bea"), QStringLiteral("Ann"), QStringLiteral("Cid"), QString()}));
@@ -201,15 +146,29 @@ void TestHistoryStore::candidatesMostRecentFirst()
     QVERIFY(bea.at(0).endedAt < bea.at(1).endedAt);
     QVERIFY(store.attempts(QStringLiteral("bea"), &error).isEmpty());
     QVERIFY2(error.isEmpty(), qPrintable(error));
+
+    // Every question of a candidate at once, the same as attempt by attempt.
+    const QHash<QUuid, QList<AttemptQuestion>> all = store.candidateQuestions(QStringLiteral("Bea"), &error);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QCOMPARE(all.size(), 2);
+    for (const FinishedAttempt &attempt : bea) {
+        const QList<AttemptQuestion> one = store.attemptQuestions(attempt.id, &error);
+        QCOMPARE(all.value(attempt.id).size(), 3);
+        for (int i = 0; i < one.size(); ++i) {
+            QCOMPARE(all.value(attempt.id).at(i).id, one.at(i).id);
+            QCOMPARE(all.value(attempt.id).at(i).ticked, one.at(i).ticked);
+        }
+    }
+    QVERIFY(store.candidateQuestions(QStringLiteral("Nobody"), &error).isEmpty());
 }
 
 void TestHistoryStore::clearCandidateKeepsOthers()
 {
     HistoryStore store(historyPath());
     QString error;
-    FinishedAttempt ann = makeAttempt(QStringLiteral("Ann"), 1, at(QStringLiteral("2026-12-12T09:00:00Z")));
-    FinishedAttempt ann2 = makeAttempt(QStringLiteral("Ann"), 2, at(QStringLiteral("2026-12-13T09:00:00Z")));
-    FinishedAttempt bea = makeAttempt(QStringLiteral("Bea"), 1, at(QStringLiteral("2026-12-11T09:00:00Z")));
+    FinishedAttempt ann = makeAttempt(QStringLiteral("Ann"), 1, at("2026-12-12T09:00:00Z"));
+    FinishedAttempt ann2 = makeAttempt(QStringLiteral("Ann"), 2, at("2026-12-13T09:00:00Z"));
+    FinishedAttempt bea = makeAttempt(QStringLiteral("Bea"), 1, at("2026-12-11T09:00:00Z"));
     for (FinishedAttempt *a : {&ann, &ann2, &bea})
         QVERIFY2(store.record(*a, &error), qPrintable(error));
     QVERIFY2(store.clearCandidate(QStringLiteral("Ann"), &error), qPrintable(error));
@@ -228,7 +187,7 @@ void TestHistoryStore::outboxOldestFirstAndMarkSent()
     QString error;
     QList<FinishedAttempt> recorded;
     for (const char *end : {"2026-12-13T09:00:00Z", "2026-12-11T09:00:00Z", "2026-12-12T09:00:00Z", "2026-12-12T09:00:00Z"}) {
-        FinishedAttempt attempt = makeAttempt(QStringLiteral("Ann"), 3, at(QString::fromLatin1(end)), 4);
+        FinishedAttempt attempt = makeAttempt(QStringLiteral("Ann"), 3, at(end), 4);
         QVERIFY2(store.record(attempt, &error), qPrintable(error));
         recorded << attempt;
     }
@@ -276,7 +235,7 @@ void TestHistoryStore::upgradesVersionOne()
     QVERIFY2(error.isEmpty(), qPrintable(error));
     QCOMPARE(old.size(), 1);
     QCOMPARE(old.first().score, 862);
-    QCOMPARE(old.first().endedAt, at(QStringLiteral("2025-03-01T10:10:00Z")));
+    QCOMPARE(old.first().endedAt, at("2025-03-01T10:10:00Z"));
     const QList<AttemptQuestion> questions = store.attemptQuestions(old.first().id, &error);
     QCOMPARE(questions.size(), 2);
     QCOMPARE(questions.at(1).ticked, (std::array<bool, 4>{false, true, true, false}));
@@ -284,7 +243,7 @@ void TestHistoryStore::upgradesVersionOne()
     // An attempt of the old layout was never sent anywhere: it waits like a new one.
     QCOMPARE(store.waitingAttempts(10, &error).size(), 1);
 
-    FinishedAttempt fresh = makeAttempt(QStringLiteral("Ann"), 1, at(QStringLiteral("2026-12-13T09:00:00Z")));
+    FinishedAttempt fresh = makeAttempt(QStringLiteral("Ann"), 1, at("2026-12-13T09:00:00Z"));
     QVERIFY2(store.record(fresh, &error), qPrintable(error));
     QCOMPARE(store.attemptQuestions(fresh.id, &error).at(1).topic, QStringLiteral("servers"));
     QVERIFY2(store.markSent(fresh.id, &error), qPrintable(error));
@@ -294,29 +253,29 @@ void TestHistoryStore::upgradesVersionOne()
 void TestHistoryStore::refusesNewerVersion()
 {
     QVERIFY(runSql(historyPath(), HistorySchema::creation() << QStringLiteral("PRAGMA user_version = 7")));
-    const QByteArray before = digest(historyPath());
+    const QByteArray before = fileDigest(historyPath());
     HistoryStore store(historyPath());
     QString error;
     QVERIFY(!store.open(&error));
     QVERIFY2(error.contains(QStringLiteral("newer version")) && error.contains(QStringLiteral("version 7")), qPrintable(error));
-    FinishedAttempt attempt = makeAttempt(QStringLiteral("Ann"), 1, at(QStringLiteral("2026-12-13T09:00:00Z")));
+    FinishedAttempt attempt = makeAttempt(QStringLiteral("Ann"), 1, at("2026-12-13T09:00:00Z"));
     QVERIFY(!store.record(attempt, &error));
     QVERIFY(attempt.id.isNull());
     QVERIFY(store.candidates(&error).isEmpty());
-    QCOMPARE(digest(historyPath()), before);
+    QCOMPARE(fileDigest(historyPath()), before);
     QVERIFY(!QFile::exists(historyPath() + QStringLiteral("-wal")));
 }
 
 void TestHistoryStore::refusesForeignDatabase()
 {
     QVERIFY(runSql(historyPath(), {QStringLiteral("CREATE TABLE notes (body TEXT)"), QStringLiteral("INSERT INTO notes VALUES ('mine')")}));
-    const QByteArray before = digest(historyPath());
+    const QByteArray before = fileDigest(historyPath());
     HistoryStore store(historyPath());
     QString error;
-    FinishedAttempt attempt = makeAttempt(QStringLiteral("Ann"), 1, at(QStringLiteral("2026-12-13T09:00:00Z")));
+    FinishedAttempt attempt = makeAttempt(QStringLiteral("Ann"), 1, at("2026-12-13T09:00:00Z"));
     QVERIFY(!store.record(attempt, &error));
     QVERIFY2(error.contains(QStringLiteral("is not a history file")), qPrintable(error));
-    QCOMPARE(digest(historyPath()), before);
+    QCOMPARE(fileDigest(historyPath()), before);
 }
 
 QTEST_GUILESS_MAIN(TestHistoryStore)

@@ -7,9 +7,11 @@
 
 #include "bank/BankConnection.h"
 #include "bank/ExamCatalogue.h"
+#include "bank/QuestionTopics.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
 
 BankBuilder::BankBuilder(QString sourcesDir, QString outputPath, const BankBuildOptions &options)
     : m_sourcesDir(std::move(sourcesDir)), m_outputPath(std::move(outputPath)), m_options(options)
@@ -30,21 +32,31 @@ bool BankBuilder::build()
         return fail(QStringLiteral("the sources folder %1 does not exist").arg(QDir::toNativeSeparators(m_sourcesDir)));
 
     std::array<QVector<QuestionRecord>, 3> exams;
+    std::array<QHash<qint64, QString>, 3> topics;
+    InformationSource information(m_sourcesDir, m_options.questionsPerExam);
+    const bool informationRead = information.read();
+    QSet<QString> known;
+    for (const Topic &topic : information.topics())
+        known.insert(topic.id);
     for (const ExamEntry &exam : ExamCatalogue::all()) {
         QuestionSource source(m_sourcesDir, exam.exam, m_options.questionsPerExam);
         if (!source.read())
             m_problems += source.problems();
+        // Against a topic list that could not be read, every question's topic would look wrong.
+        else if (informationRead)
+            m_problems += source.topicProblems(information.declaresTopics(), known);
         exams[exam.exam - 1] = source.questions();
+        topics[exam.exam - 1] = source.topics();
     }
-    InformationSource information(m_sourcesDir, m_options.questionsPerExam);
-    if (!information.read())
+    if (!informationRead)
         m_problems += information.problems();
     if (!m_problems.isEmpty())
         return false;
-    return write(exams, information.information());
+    return write(exams, topics, information);
 }
 
-bool BankBuilder::write(const std::array<QVector<QuestionRecord>, 3> &exams, const TestInformation &information)
+bool BankBuilder::write(const std::array<QVector<QuestionRecord>, 3> &exams,
+                        const std::array<QHash<qint64, QString>, 3> &topics, const InformationSource &information)
 {
     const QFileInfo output(m_outputPath);
     if (!QDir().mkpath(output.absolutePath()))
@@ -69,7 +81,24 @@ bool BankBuilder::write(const std::array<QVector<QuestionRecord>, 3> &exams, con
                 ++m_questionCount;
             }
         }
-        if (!BankSchema::insertTestInformation(*bank, information, &error)
+        // Sources without topics make a bank without the topic tables, as banks were before.
+        if (information.declaresTopics()) {
+            if (!QuestionTopics::createTables(*bank, &error))
+                return fail(error);
+            int position = 0;
+            for (const Topic &topic : information.topics()) {
+                if (!QuestionTopics::insertTopic(*bank, topic, ++position, &error))
+                    return fail(QStringLiteral("topic %1: %2").arg(topic.id, error));
+            }
+            for (const ExamEntry &exam : ExamCatalogue::all()) {
+                const QHash<qint64, QString> &named = topics[exam.exam - 1];
+                for (auto it = named.cbegin(); it != named.cend(); ++it) {
+                    if (!QuestionTopics::insertQuestionTopic(*bank, exam.exam, it.key(), it.value(), &error))
+                        return fail(QStringLiteral("exam %1, ID %2: %3").arg(exam.exam).arg(it.key()).arg(error));
+                }
+            }
+        }
+        if (!BankSchema::insertTestInformation(*bank, information.information(), &error)
             || !bank->execute(QStringLiteral("COMMIT"), &error))
             return fail(error);
     }

@@ -4,11 +4,14 @@
 
 #include "bank/BankSchema.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QVector>
 
 #include <array>
+
+class InformationSource;
 
 struct BankBuildOptions final
 {
@@ -31,7 +34,8 @@ public:
     int questionCount() const { return m_questionCount; }
 
 private:
-    bool write(const std::array<QVector<QuestionRecord>, 3> &exams, const TestInformation &information);
+    bool write(const std::array<QVector<QuestionRecord>, 3> &exams, const std::array<QHash<qint64, QString>, 3> &topics,
+               const InformationSource &information);
     bool fail(const QString &reason);
 
     QString m_sourcesDir;

@@ -6,12 +6,17 @@
 #include "bank/ExhibitLocation.h"
 #include "bank/BankConnection.h"
 #include "bank/ExamCatalogue.h"
+#include "bank/QuestionTopics.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
 #include <QImageReader>
 #include <QSet>
+
+#include <algorithm>
+#include <array>
+#include <optional>
 
 namespace {
 
@@ -188,6 +193,82 @@ void checkTestInformation(BankConnection &bank, int questionsPerExam, QStringLis
         out.append(QStringLiteral("%1: holds %2 rows, not 1").arg(table).arg(rows));
 }
 
+// Where the bank names topics, every question of every exam has one of them, and no topic row
+// names a question the bank does not hold. A bank without topic tables names none, as before.
+void checkTopics(BankConnection &bank, const std::array<std::optional<QSet<qint64>>, 3> &keyIds, QStringList &out)
+{
+    const QString topics = QuestionTopics::topicsTable();
+    const QString questionTopics = QuestionTopics::questionTopicsTable();
+    QString error;
+    const std::optional<bool> present = QuestionTopics::present(bank, &error);
+    if (!present) {
+        out.append(QStringLiteral("%1: cannot be read: %2").arg(topics, error));
+        return;
+    }
+    if (!*present) {
+        SqlStatement tables = bank.prepare(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' "
+                                                          "AND lower(name) IN ('topics', 'question_topics')"),
+                                           &error);
+        if (tables.isValid() && tables.step() == SqlStatement::Step::Row && tables.integer(0) > 0)
+            out.append(QStringLiteral("%1 and %2: a bank that names topics needs both tables, %1 (id, title, position) "
+                                      "and %2 (exam, question_id, topic)")
+                           .arg(topics, questionTopics));
+        return;
+    }
+
+    QSet<QString> known;
+    SqlStatement topicRows = bank.prepare(QStringLiteral("SELECT id, title FROM topics ORDER BY position, id"), &error);
+    SqlStatement::Step step = SqlStatement::Step::Error;
+    while (topicRows.isValid() && (step = topicRows.step()) == SqlStatement::Step::Row) {
+        const QString id = topicRows.value(0).toString();
+        if (id.trimmed().isEmpty())
+            out.append(QStringLiteral("%1: a topic has no id").arg(topics));
+        else if (topicRows.value(1).toString().trimmed().isEmpty())
+            out.append(QStringLiteral("%1, id %2: the title is empty").arg(topics, id));
+        known.insert(id);
+    }
+    if (step == SqlStatement::Step::Error) {
+        out.append(QStringLiteral("%1: cannot be read: %2").arg(topics, topicRows.isValid() ? topicRows.errorString() : error));
+        return;
+    }
+    if (known.isEmpty())
+        out.append(QStringLiteral("%1: holds no topic").arg(topics));
+
+    std::array<QSet<qint64>, 3> named;
+    SqlStatement rows = bank.prepare(
+        QStringLiteral("SELECT exam, question_id, topic FROM question_topics ORDER BY exam, question_id"), &error);
+    while (rows.isValid() && (step = rows.step()) == SqlStatement::Step::Row) {
+        const qint64 exam = rows.integer(0);
+        const qint64 id = rows.integer(1);
+        const QString topic = rows.value(2).toString();
+        const bool examKnown = exam >= 1 && exam <= 3;
+        if (!examKnown || (keyIds[exam - 1] && !keyIds[exam - 1]->contains(id))) {
+            out.append(QStringLiteral("%1: exam %2, ID %3 is not a question of the bank").arg(questionTopics).arg(exam).arg(id));
+            continue;
+        }
+        named[exam - 1].insert(id);
+        if (topic.isEmpty())
+            out.append(QStringLiteral("exam %1, ID %2: no topic").arg(exam).arg(id));
+        else if (!known.contains(topic))
+            out.append(QStringLiteral("exam %1, ID %2, topic: \"%3\" is not one of the bank's topics").arg(exam).arg(id).arg(topic));
+    }
+    if (step == SqlStatement::Step::Error) {
+        out.append(QStringLiteral("%1: cannot be read: %2").arg(questionTopics, rows.isValid() ? rows.errorString() : error));
+        return;
+    }
+    for (const ExamEntry &exam : ExamCatalogue::all()) {
+        if (!keyIds[exam.exam - 1])
+            continue;
+        QList<qint64> missing;
+        for (qint64 id : *keyIds[exam.exam - 1])
+            if (!named[exam.exam - 1].contains(id))
+                missing.append(id);
+        std::sort(missing.begin(), missing.end());
+        for (qint64 id : std::as_const(missing))
+            out.append(QStringLiteral("exam %1, ID %2: no topic").arg(exam.exam).arg(id));
+    }
+}
+
 } // namespace
 
 BankChecker::BankChecker(const BankCheckOptions &options)
@@ -204,6 +285,7 @@ std::optional<BankCheckReport> BankChecker::check(const QString &path, QString *
     BankCheckReport report;
     const QDir runFolder = QFileInfo(path).absoluteDir();
     QSet<QString> pictures;
+    std::array<std::optional<QSet<qint64>>, 3> keyIds;
     for (const ExamEntry &exam : ExamCatalogue::all()) {
         ExamCheck check(exam, m_options, report.violations);
         QString readError;
@@ -217,6 +299,11 @@ std::optional<BankCheckReport> BankChecker::check(const QString &path, QString *
             for (const QString &warning : ExamFigures::of(exam.exam, *key).warnings())
                 report.warnings.append(QStringLiteral("exam %1: warning: %2").arg(exam.exam).arg(warning));
         }
+        if (key) {
+            QSet<qint64> &ids = keyIds[exam.exam - 1].emplace();
+            for (const StoredQuestion &row : *key)
+                ids.insert(row.id);
+        }
         if (!response || !key)
             continue;
         report.questions += int(key->size());
@@ -227,6 +314,7 @@ std::optional<BankCheckReport> BankChecker::check(const QString &path, QString *
             checkExhibits(exam, *response, *key, runFolder, report.violations, pictures);
     }
     checkTestInformation(*bank, m_options.questionsPerExam, report.violations);
+    checkTopics(*bank, keyIds, report.violations);
     report.exhibits = int(pictures.size());
     return report;
 }

@@ -9,6 +9,7 @@
 
 #include "bank/BankConnection.h"
 #include "bank/ExamCatalogue.h"
+#include "bank/QuestionTopics.h"
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -40,6 +41,9 @@ const QString BuildHelp = QStringLiteral(
     "writes the encrypted bank to FILE. Each problem in the sources is printed as FILE:LINE: reason,\n"
     "and then nothing is written. FILE is replaced only once the new bank is complete.\n"
     "Exhibit paths are relative to DIR and must name .png pictures under it.\n"
+    "Where test-information.yaml lists topics (topics: - id: ID  title: TITLE), every question\n"
+    "names one of them in a line \"topic: ID\" and the bank gets the tables topics and\n"
+    "question_topics; sources without that list build a bank without topics.\n"
     "\n"
     "Options:\n"
     "  --sources DIR   the folder holding the question sources\n"
@@ -52,7 +56,8 @@ const QString CheckHelp = QStringLiteral(
     "Verifies that each exam's response and key table hold the same questions in the same order,\n"
     "that every exam holds 58 questions, that marks are 0 or 1, that every key row marks a correct\n"
     "answer, that a fresh bank has no ticks, and that every exhibit names a readable picture\n"
-    "(relative paths are looked up in the folder that holds FILE).\n"
+    "(relative paths are looked up in the folder that holds FILE), and, where the bank names topics,\n"
+    "that every question has one of them.\n"
     "Each problem is printed on its own line, naming the exam, the ID and the field.\n"
     "\n"
     "It then warns, per exam, where the answers give the key away: the key is the longest answer\n"
@@ -77,7 +82,8 @@ const QString ReportHelp = QStringLiteral(
     "exhibits; how often each answer position is correct; in how many single-answer questions the\n"
     "key is the one longest answer; the most frequent pair of keys of the choose-two questions; the\n"
     "%4 questions whose longest answer is the most times as long as their shortest, with both\n"
-    "lengths in characters and that ratio; the warnings of \"check\"; and each text that sits\n"
+    "lengths in characters and that ratio; the warnings of \"check\"; where the bank names topics,\n"
+    "the number of questions of each topic; and each text that sits\n"
     "badly in its box on screen, as\n"
     "\"ID n, field: ...\": a run without a blank wider than the box (%1 characters for an answer,\n"
     "%2 for the question), an answer that takes more than the %3 lines its box shows without\n"
@@ -295,6 +301,21 @@ int BankTool::report(const QCommandLineParser &parser)
         }
         for (const QString &line : ExamFigures::of(exam.exam, *key).reportLines())
             m_out << line << '\n';
+        const std::optional<QuestionTopics> topics = QuestionTopics::read(*bank, exam.exam, &error);
+        if (!topics) {
+            m_err << Program << " report: exam " << exam.exam << ": the topics cannot be read: " << error << '\n';
+            status = Problems;
+        } else if (!topics->isEmpty()) {
+            m_out << "  questions by topic:\n";
+            int withTopic = 0;
+            for (const Topic &topic : topics->topics()) {
+                const int count = topics->questionCount(topic.id);
+                withTopic += count;
+                m_out << "    " << topic.id << " (" << topic.title << "): " << count << '\n';
+            }
+            if (const qsizetype without = key->size() - withTopic; without > 0)
+                m_out << "    without a topic of the bank: " << without << '\n';
+        }
     }
     m_out.flush();
     m_err.flush();

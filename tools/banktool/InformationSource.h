@@ -2,6 +2,7 @@
 
 #include "SourceProblem.h"
 
+#include "bank/QuestionTopics.h"
 #include "bank/TestInformation.h"
 
 #include <QDir>
@@ -20,6 +21,10 @@ public:
 
     bool read();
     const TestInformation &information() const { return m_information; }
+    // The topics of the `topics:` list, in its order. A file without that list declares none,
+    // and builds a bank without topics.
+    bool declaresTopics() const { return m_declaresTopics; }
+    const QList<Topic> &topics() const { return m_topics; }
     const QList<SourceProblem> &problems() const { return m_problems; }
     QString filePath() const;
 
@@ -27,5 +32,7 @@ private:
     QDir m_sources;
     int m_requiredQuestions;
     TestInformation m_information;
+    bool m_declaresTopics = false;
+    QList<Topic> m_topics;
     QList<SourceProblem> m_problems;
 };

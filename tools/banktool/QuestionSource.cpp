@@ -13,13 +13,13 @@ const QString ExhibitSuffix = QStringLiteral("png");
 // Reads one question entry; false when it had a problem (already recorded in `file`).
 // The ID is set as soon as it is known, so the caller can check the order even of a broken entry.
 bool readQuestion(SourceFile &file, const QDir &sources, const YAML::Node &node, int place,
-                  QuestionRecord *record, YAML::Mark *idMark)
+                  QuestionRecord *record, YAML::Mark *idMark, QString *topic, YAML::Mark *topicMark)
 {
     const QString where = QStringLiteral("question %1").arg(place);
     const std::optional<SourceFields> fields = file.fields(
         node,
-        {QStringLiteral("id"), QStringLiteral("question"), QStringLiteral("exhibit"), QStringLiteral("answers"),
-         QStringLiteral("explanation")},
+        {QStringLiteral("id"), QStringLiteral("topic"), QStringLiteral("question"), QStringLiteral("exhibit"),
+         QStringLiteral("answers"), QStringLiteral("explanation")},
         where);
     if (!fields)
         return false;
@@ -37,6 +37,13 @@ bool readQuestion(SourceFile &file, const QDir &sources, const YAML::Node &node,
     }
     ok = ok && id.has_value();
     const QString what = id ? QStringLiteral("question ID %1").arg(*id) : where;
+
+    if (fields->contains(QStringLiteral("topic"))) {
+        const std::optional<QString> named = file.text(*fields, QStringLiteral("topic"), node, what);
+        ok = ok && named;
+        *topic = named.value_or(QString());
+        *topicMark = fields->value(QStringLiteral("topic")).key.Mark();
+    }
 
     const std::optional<QString> question = file.text(*fields, QStringLiteral("question"), node, what);
     const std::optional<QString> explanation = file.text(*fields, QStringLiteral("explanation"), node, what);
@@ -122,14 +129,17 @@ bool readQuestion(SourceFile &file, const QDir &sources, const YAML::Node &node,
 }
 
 // Reads every entry and checks that the IDs are unique and ascending.
-void readQuestionList(SourceFile &file, const QDir &sources, const YAML::Node &list, QVector<QuestionRecord> *questions)
+void readQuestionList(SourceFile &file, const QDir &sources, const YAML::Node &list, QVector<QuestionRecord> *questions,
+                      QHash<qint64, QString> *topics, QHash<qint64, int> *lines)
 {
     QHash<qint64, int> lineOfId;
     qint64 previousId = 0;
     for (std::size_t i = 0; i < list.size(); ++i) {
         QuestionRecord record;
         YAML::Mark idMark = YAML::Mark::null_mark();
-        const bool complete = readQuestion(file, sources, list[i], int(i) + 1, &record, &idMark);
+        QString topic;
+        YAML::Mark topicMark = YAML::Mark::null_mark();
+        const bool complete = readQuestion(file, sources, list[i], int(i) + 1, &record, &idMark, &topic, &topicMark);
         if (record.id > 0) {
             if (const auto first = lineOfId.constFind(record.id); first != lineOfId.cend()) {
                 file.addProblem(idMark, QStringLiteral("duplicate ID %1 (first used on line %2)").arg(record.id).arg(*first));
@@ -141,8 +151,12 @@ void readQuestionList(SourceFile &file, const QDir &sources, const YAML::Node &l
             }
             previousId = std::max(previousId, record.id);
         }
-        if (complete)
+        if (complete) {
             questions->append(record);
+            if (!topic.isEmpty())
+                topics->insert(record.id, topic);
+            lines->insert(record.id, (topic.isEmpty() ? idMark : topicMark).line + 1);
+        }
     }
 }
 
@@ -166,6 +180,8 @@ QString QuestionSource::filePath() const
 bool QuestionSource::read()
 {
     m_questions.clear();
+    m_topics.clear();
+    m_lines.clear();
     SourceFile file(filePath());
     if (file.load()) {
         const YAML::Node &root = file.root();
@@ -184,7 +200,7 @@ bool QuestionSource::read()
                 file.addProblem(questions->key.Mark(), QStringLiteral("questions must be a list of questions"));
             } else {
                 const YAML::Node list = questions->value;
-                readQuestionList(file, m_sources, list, &m_questions);
+                readQuestionList(file, m_sources, list, &m_questions, &m_topics, &m_lines);
                 if (list.size() != std::size_t(m_requiredQuestions))
                     file.addProblem(questions->key.Mark(), QStringLiteral("exam %1 holds %2 questions; it needs %3")
                                                                .arg(m_exam).arg(list.size()).arg(m_requiredQuestions));
@@ -192,7 +208,28 @@ bool QuestionSource::read()
         }
     }
     m_problems = file.problems();
-    if (!m_problems.isEmpty())
+    if (!m_problems.isEmpty()) {
         m_questions.clear();
+        m_topics.clear();
+    }
     return m_problems.isEmpty();
+}
+
+QList<SourceProblem> QuestionSource::topicProblems(bool declared, const QSet<QString> &known) const
+{
+    QList<SourceProblem> problems;
+    const QString file = filePath();
+    for (const QuestionRecord &question : m_questions) {
+        const QString topic = m_topics.value(question.id);
+        const int line = m_lines.value(question.id);
+        if (!declared && !topic.isEmpty())
+            problems.append({file, line, QStringLiteral("question ID %1: topic \"%2\" is named, but %3 declares no topics")
+                                             .arg(question.id).arg(topic, QStringLiteral("test-information.yaml"))});
+        else if (declared && topic.isEmpty())
+            problems.append({file, line, QStringLiteral("question ID %1: topic is missing").arg(question.id)});
+        else if (declared && !known.contains(topic))
+            problems.append({file, line, QStringLiteral("question ID %1: topic \"%2\" is not one of the topics in %3")
+                                             .arg(question.id).arg(topic, QStringLiteral("test-information.yaml"))});
+    }
+    return problems;
 }

@@ -5,7 +5,9 @@
 #include "bank/QuestionRecord.h"
 
 #include <QDir>
+#include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QVector>
 
@@ -23,6 +25,11 @@ public:
     // False when any problem was found; problems() then lists them all.
     bool read();
     const QVector<QuestionRecord> &questions() const { return m_questions; }
+    // The topic that each question names in its `topic:` line, by ID; absent where none.
+    const QHash<qint64, QString> &topics() const { return m_topics; }
+    // What is wrong with the questions' topics against the topics the exams declare: with
+    // `declared` set, every question needs one of `known`; without, none may name any.
+    QList<SourceProblem> topicProblems(bool declared, const QSet<QString> &known) const;
     const QList<SourceProblem> &problems() const { return m_problems; }
     QString filePath() const;
 
@@ -31,5 +38,7 @@ private:
     int m_exam;
     int m_requiredQuestions;
     QVector<QuestionRecord> m_questions;
+    QHash<qint64, QString> m_topics;
+    QHash<qint64, int> m_lines; // where each question's topic is named, or else its ID
     QList<SourceProblem> m_problems;
 };
