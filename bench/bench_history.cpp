@@ -99,6 +99,9 @@ int memoryOnce()
     shell.values().ExhibitPath = QStringLiteral("exhibits/e1q1.png");
     int loaded = 0;
     for (const ScreenName name : ScreenNames::All) {
+        // The history comes last among the screens: what it adds is told apart.
+        if (name == ScreenNames::History)
+            QTextStream(stdout) << "others " << BenchSupport::peakMemoryMiB() << '\n';
         shell.screens().show(name);
         if (QWidget *window = windowOf(shell, name)) {
             ++loaded;
@@ -191,6 +194,7 @@ int main(int argc, char *argv[])
     BenchSupport::report(QStringLiteral("File > History -> first frame, slowest"), *std::max_element(frames.begin(), frames.end()),
                          QStringLiteral("ms"), open);
     out << "screens loaded at once: " << memory.value("loaded") << " of " << ScreenNames::All.size() << Qt::endl;
+    BenchSupport::report(QStringLiteral("peak memory, every screen but the history"), memory.value("others"), QStringLiteral("MiB"));
     BenchSupport::report(QStringLiteral("peak memory, every screen and the history"), memory.value("peak"), QStringLiteral("MiB"), 0,
                          QStringLiteral("<= 100 MB"));
     BenchSupport::ratioGoal(QStringLiteral("1,000 attempts: File > History -> first frame"), frame, QStringLiteral("ms"), open, 1.0);

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "HistoryFigures.h"
+
 #include "history/FinishedAttempt.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -21,6 +24,12 @@ public:
     virtual QList<FinishedAttempt> attempts(const QString &candidate, QString *error) = 0;
     // One attempt's questions in the exam's order.
     virtual QList<AttemptQuestion> attemptQuestions(const QUuid &attempt, QString *error) = 0;
+    // The questions of every attempt of the candidate, by attempt, in one read.
+    virtual QHash<QUuid, QList<AttemptQuestion>> candidateQuestions(const QString &candidate, QString *error) = 0;
+    // How often each question was asked and missed in the candidate's attempts, and its place in
+    // the most recent attempt that asked it, in any order: HistoryFigures::tally() over every
+    // attempt and its questions, without holding them all.
+    virtual QList<QuestionMisses> questionTallies(const QString &candidate, QString *error) = 0;
     // Forgets every attempt of the candidate.
     virtual bool clearCandidate(const QString &candidate, QString *error) = 0;
     // Changes whenever what the calls above read may have changed (another program recorded an

@@ -3,6 +3,7 @@
 #include "bank/BankConnection.h"
 #include "bank/BankSchema.h"
 #include "bank/ExamCatalogue.h"
+#include "bank/QuestionTopics.h"
 
 #include <QCoreApplication>
 
@@ -57,30 +58,20 @@ const QHash<int, QString> &BankTexts::questions(const QString &bank, int exam, Q
     return read.questions;
 }
 
-const QHash<QString, QString> &BankTexts::topicTitles(const QString &bank, QString *error)
+const QHash<QString, QString> &BankTexts::topicTitles(const QString &bank, int exam, QString *error)
 {
-    if (auto found = m_titles.constFind(bank); found != m_titles.constEnd()) {
+    const QString key = bank + u'|' + QString::number(exam);
+    if (auto found = m_titles.constFind(key); found != m_titles.constEnd()) {
         report(error, found->error);
         return found->titles;
     }
-    Titles &read = m_titles[bank];
+    Titles &read = m_titles[key];
     const std::shared_ptr<BankConnection> connection =
         BankConnection::shared(BankConnection::Access::ReadOnly, &read.error, bank);
     if (connection) {
-        // A bank made before topics has no such table: it names no topics.
-        SqlStatement exists = connection->prepare(
-            QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'topics'"), &read.error);
-        if (exists.isValid() && exists.step() == SqlStatement::Step::Row) {
-            exists.reset();
-            SqlStatement select = connection->prepare(QStringLiteral("SELECT id, title FROM topics"), &read.error);
-            if (select.isValid()) {
-                SqlStatement::Step step;
-                while ((step = select.step()) == SqlStatement::Step::Row)
-                    read.titles.insert(select.value(0).toString(), select.value(1).toString());
-                if (step == SqlStatement::Step::Error)
-                    read.error = connection->reason(select.errorString(), select.errorCode());
-                select.reset();
-            }
+        if (const std::optional<QuestionTopics> topics = QuestionTopics::read(*connection, exam, &read.error)) {
+            for (const Topic &topic : topics->topics())
+                read.titles.insert(topic.id, topic.title);
         }
     }
     report(error, read.error);

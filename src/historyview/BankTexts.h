@@ -11,8 +11,8 @@ class BankTexts final
 public:
     // The question texts of exam 1, 2 or 3 by ID.
     const QHash<int, QString> &questions(const QString &bank, int exam, QString *error);
-    // The topics' titles by ID; none for a bank that names no topics.
-    const QHash<QString, QString> &topicTitles(const QString &bank, QString *error);
+    // The titles of the topics of exam 1, 2 or 3 by ID; none for a bank that names no topics.
+    const QHash<QString, QString> &topicTitles(const QString &bank, int exam, QString *error);
 
 private:
     struct Read {
@@ -25,5 +25,5 @@ private:
     };
 
     QHash<QString, Read> m_questions; // by bank and exam
-    QHash<QString, Titles> m_titles;  // by bank
+    QHash<QString, Titles> m_titles;  // by bank and exam
 };

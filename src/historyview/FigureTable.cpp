@@ -7,12 +7,10 @@
 #include <algorithm>
 
 FigureTable::FigureTable(const QString &name, const QString &accessibleName, const QStringList &columns, QWidget *parent)
-    : QTableView(parent), m_model(new QStandardItemModel(0, int(columns.size()), this))
+    : QTableView(parent), m_model(new FigureModel(columns, this))
 {
     setObjectName(name);
     setAccessibleName(accessibleName);
-    m_model->setHorizontalHeaderLabels(columns);
-    m_model->setSortRole(SortRole);
     setModel(m_model);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -30,21 +28,18 @@ FigureTable::FigureTable(const QString &name, const QString &accessibleName, con
     fitToFont();
 }
 
-void FigureTable::clearRows()
+void FigureTable::setSource(FigureModel::Source source)
 {
-    m_model->removeRows(0, m_model->rowCount());
+    m_model->setSource(std::move(source));
+    if (isSortingEnabled())
+        m_model->sort(horizontalHeader()->sortIndicatorSection(), horizontalHeader()->sortIndicatorOrder());
 }
 
-void FigureTable::addRow(const QStringList &texts, const QVariantList &sortKeys)
+void FigureTable::setRows(QList<FigureModel::Row> rows)
 {
-    QList<QStandardItem *> row;
-    row.reserve(texts.size());
-    for (qsizetype i = 0; i < texts.size(); ++i) {
-        auto *item = new QStandardItem(texts.at(i));
-        item->setData(i < sortKeys.size() ? sortKeys.at(i) : QVariant(texts.at(i)), SortRole);
-        row.append(item);
-    }
-    m_model->appendRow(row);
+    m_model->setRows(std::move(rows));
+    if (isSortingEnabled())
+        m_model->sort(horizontalHeader()->sortIndicatorSection(), horizontalHeader()->sortIndicatorOrder());
 }
 
 QString FigureTable::text(int row, int column) const

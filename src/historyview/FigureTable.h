@@ -1,26 +1,24 @@
 #pragma once
 
-#include <QStandardItemModel>
+#include "FigureModel.h"
+
 #include <QTableView>
 
 // A read-only table of figures in the history window: whole rows chosen, Tab leaving it for the
-// next control, rows as tall as the window's text, and each cell able to carry a sort key of its
-// own (a date sorts by its time, a score as a number).
+// next control, rows as tall as the window's text, columns as wide as samples of their figures.
 class FigureTable final : public QTableView
 {
     Q_OBJECT
 
 public:
-    static constexpr int SortRole = Qt::UserRole + 1;
-
     explicit FigureTable(const QString &name = {}, const QString &accessibleName = {}, const QStringList &columns = {},
                          QWidget *parent = nullptr);
 
-    QStandardItemModel *figures() const { return m_model; }
-    // Empties the table, keeping its columns.
-    void clearRows();
-    // Appends a row of texts; `sortKeys` (as many, or none) sort instead of the texts.
-    void addRow(const QStringList &texts, const QVariantList &sortKeys = {});
+    FigureModel *figures() const { return m_model; }
+    // Replaces the rows, sorted as the table is sorted.
+    void setSource(FigureModel::Source source);
+    void setRows(QList<FigureModel::Row> rows);
+    void clearRows() { setRows({}); }
     // The widest text each column but the last is expected to hold: the columns are made as wide
     // as it or their heading, whichever is wider, now and whenever the text grows.
     void setColumnSamples(const QStringList &samples);
@@ -38,7 +36,7 @@ private:
     void fitToFont();
     int neededWidth(int column) const;
 
-    QStandardItemModel *m_model;
+    FigureModel *m_model;
     QStringList m_samples;
     int m_minimumRows = 3;
 };

@@ -51,7 +51,7 @@ QList<TopicShare> HistoryFigures::topicBreakdown(const QList<AttemptQuestion> &q
     return shares;
 }
 
-QList<QuestionMisses> HistoryFigures::missedMostOften(const QList<FinishedAttempt> &attempts, int limit)
+QList<QuestionMisses> HistoryFigures::tally(const QList<FinishedAttempt> &attempts)
 {
     // The most recent attempt names each question's place, so the oldest are counted first.
     QList<const FinishedAttempt *> inOrder;
@@ -79,6 +79,11 @@ QList<QuestionMisses> HistoryFigures::missedMostOften(const QList<FinishedAttemp
                 ++misses.missed;
         }
     }
+    return all;
+}
+
+QList<QuestionMisses> HistoryFigures::missedMostOften(QList<QuestionMisses> all, int limit)
+{
     all.erase(std::remove_if(all.begin(), all.end(), [](const QuestionMisses &m) { return m.missed == 0; }), all.end());
     std::sort(all.begin(), all.end(), [](const QuestionMisses &a, const QuestionMisses &b) {
         if (a.missed != b.missed)

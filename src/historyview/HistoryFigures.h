@@ -39,10 +39,13 @@ public:
     static QList<TopicShare> topicBreakdown(const QList<AttemptQuestion> &questions,
                                             const QHash<QString, QString> &titles);
 
+    // How often each question of the attempts was asked and missed, and its place in the most
+    // recent attempt that asked it.
+    static QList<QuestionMisses> tally(const QList<FinishedAttempt> &attempts);
     // The questions missed in the most attempts, at most `limit` of them (all for 0): the most
     // misses first, then the greater share of misses, then by exam and number. A question never
     // missed is not among them.
-    static QList<QuestionMisses> missedMostOften(const QList<FinishedAttempt> &attempts, int limit);
+    static QList<QuestionMisses> missedMostOften(QList<QuestionMisses> tallies, int limit);
 
     // The start of a question's text on one line: whole words up to `length` characters, with an
     // ellipsis where words were left out; a first word longer than that is cut.

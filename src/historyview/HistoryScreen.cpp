@@ -35,15 +35,19 @@
 
 namespace {
 
-constexpr int UuidRole = Qt::UserRole + 2;
 
 // The locale's short date and time, without seconds.
-QString shownTime(const QDateTime &moment)
+QString timeFormat()
 {
     const QLocale locale;
     QString time = locale.timeFormat(QLocale::ShortFormat);
     time.remove(QRegularExpression(QStringLiteral("[:.]ss")));
-    return locale.toString(moment.toLocalTime(), locale.dateFormat(QLocale::ShortFormat) + u' ' + time);
+    return locale.dateFormat(QLocale::ShortFormat) + u' ' + time;
+}
+
+QString shownTime(const QDateTime &moment, const QString &format = timeFormat())
+{
+    return QLocale().toString(moment.toLocalTime(), format);
 }
 
 // The first paragraph of a reason: enough beside a table, the rest is advice for a dialog.
@@ -358,6 +362,9 @@ bool HistoryScreen::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_page && event->type() == QEvent::FontChange) {
         fitToFont();
         arrange();
+    } else if (watched == m_page && event->type() == QEvent::Paint && m_oftenPending) {
+        m_oftenPending = false;
+        QMetaObject::invokeMethod(this, &HistoryScreen::showOftenMissed, Qt::QueuedConnection);
     } else if (m_scroll && watched == m_scroll->viewport() && event->type() == QEvent::Resize) {
         arrange();
     }
@@ -387,7 +394,8 @@ void HistoryScreen::showPage(int index)
 void HistoryScreen::fitEmptyText()
 {
     // A wrapped label in a centred place is not asked for its height at its width: it is told.
-    m_emptyText->setFixedHeight(m_emptyText->heightForWidth(m_emptyText->width()));
+    const int height = m_emptyText->heightForWidth(m_emptyText->width());
+    m_emptyText->setFixedHeight(std::max(height, 0));
 }
 
 void HistoryScreen::load()
@@ -407,6 +415,7 @@ void HistoryScreen::unloading()
 {
     m_source.reset();
     m_attempts.clear();
+    m_oftenPending = false;
     m_texts = BankTexts();
     m_page = nullptr;
     m_scroll = nullptr;
@@ -551,24 +560,66 @@ void HistoryScreen::showCandidate()
 
     m_scoreChart->setAttempts(m_attempts);
 
-    m_attemptTable->setSortingEnabled(false);
-    m_attemptTable->clearRows();
-    for (const FinishedAttempt &a : std::as_const(m_attempts)) {
-        const QString verdict = a.passed ? tr("Passed") : tr("Not passed");
-        m_attemptTable->addRow({shownTime(a.endedAt), QString::number(a.exam), QString::number(a.score),
-                                QString::number(a.passMark), QString::number(a.minutesUsed),
-                                a.ending == AttemptEnding::TimeOut ? tr("%1 (time ran out)").arg(verdict) : verdict},
-                               {a.endedAt, a.exam, a.score, a.passMark, a.minutesUsed, verdict});
-        m_attemptTable->figures()->item(m_attemptTable->figures()->rowCount() - 1, 0)->setData(a.id.toString(), UuidRole);
-    }
-    // Sorted again as the candidate last sorted it (newest first to begin with).
-    m_attemptTable->setSortingEnabled(true);
+    // Read from the attempts as the table asks, and sorted as the candidate last sorted them
+    // (newest first to begin with).
+    const QString format = timeFormat();
+    const QLocale locale;
+    const auto attempt = [this](int row) -> const FinishedAttempt * {
+        return row >= 0 && row < m_attempts.size() ? &m_attempts.at(row) : nullptr;
+    };
+    FigureModel::Source source;
+    source.rows = int(m_attempts.size());
+    source.text = [attempt, format, locale](int row, int column) -> QString {
+        const FinishedAttempt *a = attempt(row);
+        if (!a)
+            return {};
+        switch (column) {
+        case 0:
+            return locale.toString(a->endedAt.toLocalTime(), format);
+        case 1:
+            return QString::number(a->exam);
+        case 2:
+            return QString::number(a->score);
+        case 3:
+            return QString::number(a->passMark);
+        case 4:
+            return QString::number(a->minutesUsed);
+        default: {
+            const QString verdict = a->passed ? tr("Passed") : tr("Not passed");
+            return a->ending == AttemptEnding::TimeOut ? tr("%1 (time ran out)").arg(verdict) : verdict;
+        }
+        }
+    };
+    source.sortKey = [attempt](int row, int column) -> QVariant {
+        const FinishedAttempt *a = attempt(row);
+        if (!a)
+            return {};
+        switch (column) {
+        case 0:
+            return a->endedAt;
+        case 1:
+            return a->exam;
+        case 2:
+            return a->score;
+        case 3:
+            return a->passMark;
+        case 4:
+            return a->minutesUsed;
+        default:
+            return a->passed;
+        }
+    };
+    source.value = [attempt](int row) -> QVariant {
+        const FinishedAttempt *a = attempt(row);
+        return a ? QVariant(a->id) : QVariant();
+    };
+    m_attemptTable->setSource(std::move(source));
 
     // The attempt chosen before, or the most recent one.
     const QUuid wanted = m_chosenAttempt.isNull() && last != m_attempts.end() ? last->id : m_chosenAttempt;
     int row = 0;
     for (int r = 0; r < m_attemptTable->model()->rowCount(); ++r) {
-        if (QUuid(m_attemptTable->model()->index(r, 0).data(UuidRole).toString()) == wanted)
+        if (m_attemptTable->model()->index(r, 0).data(FigureModel::RowValueRole).toUuid() == wanted)
             row = r;
     }
     m_chosenAttempt = QUuid();
@@ -580,13 +631,17 @@ void HistoryScreen::showCandidate()
     } else {
         showAttempt(QUuid());
     }
-    showOftenMissed();
+    // Counted once the first frame is on the screen: over a long history the count takes longer
+    // than everything else the window shows.
+    m_oftenTable->setRows({{{QString(), QString(), QString(), tr("Counting...")}, {}}});
+    m_oftenPending = true;
+    m_page->update();
 }
 
 void HistoryScreen::attemptRowChanged()
 {
     const QModelIndex current = m_attemptTable->currentIndex();
-    const QUuid id(m_attemptTable->model()->index(current.row(), 0).data(UuidRole).toString());
+    const QUuid id = m_attemptTable->model()->index(current.row(), 0).data(FigureModel::RowValueRole).toUuid();
     if (!id.isNull() && id != m_chosenAttempt)
         showAttempt(id);
 }
@@ -617,14 +672,14 @@ void HistoryScreen::showAttempt(const QUuid &id)
     const auto latest = std::max_element(m_attempts.cbegin(), m_attempts.cend(),
                                          [](const FinishedAttempt &a, const FinishedAttempt &b) { return a.endedAt < b.endedAt; });
     m_chosenIsLatest = id.isNull() || (latest != m_attempts.cend() && latest->id == id);
-    m_topicTable->clearRows();
-    m_missedTable->clearRows();
     FinishedAttempt *attempt = nullptr;
     for (FinishedAttempt &a : m_attempts) {
         if (a.id == id)
             attempt = &a;
     }
     if (!attempt) {
+        m_topicTable->clearRows();
+        m_missedTable->clearRows();
         m_breakdownHeading->setText(tr("Share right per topic"));
         m_topicChart->setShares({});
         m_topicArea->setCurrentIndex(0);
@@ -644,13 +699,13 @@ void HistoryScreen::showAttempt(const QUuid &id)
                                     .arg(attempt->score));
 
     QString titlesError;
-    const QHash<QString, QString> &titles = m_texts.topicTitles(attempt->bank, &titlesError);
+    const QHash<QString, QString> &titles = m_texts.topicTitles(attempt->bank, attempt->exam, &titlesError);
     const QList<TopicShare> shares = HistoryFigures::topicBreakdown(attempt->questions, titles);
     m_topicChart->setShares(shares);
-    for (const TopicShare &share : shares) {
-        m_topicTable->addRow({share.title, tr("%1 of %2").arg(share.right).arg(share.asked),
-                              QStringLiteral("%1 %").arg(share.percent())});
-    }
+    QList<FigureModel::Row> topicRows;
+    for (const TopicShare &share : shares)
+        topicRows.append({{share.title, tr("%1 of %2").arg(share.right).arg(share.asked), QStringLiteral("%1 %").arg(share.percent())}, {}});
+    m_topicTable->setRows(std::move(topicRows));
     m_topicArea->setCurrentIndex(shares.isEmpty() && !attempt->questions.isEmpty() ? 1 : 0);
 
     bool anyMissed = false;
@@ -658,32 +713,35 @@ void HistoryScreen::showAttempt(const QUuid &id)
         anyMissed = anyMissed || !attempt->questions.at(place).right;
     const QHash<int, QString> empty;
     const QHash<int, QString> &texts = anyMissed ? questionTexts(attempt->bank, attempt->exam) : empty;
+    QList<FigureModel::Row> missedRows;
     for (qsizetype place = 0; place < attempt->questions.size(); ++place) {
         const AttemptQuestion &q = attempt->questions.at(place);
-        if (q.right)
-            continue;
-        m_missedTable->addRow({QString::number(place + 1), HistoryFigures::openingWords(texts.value(q.id), OpeningLength)});
+        if (!q.right)
+            missedRows.append({{QString::number(place + 1), HistoryFigures::openingWords(texts.value(q.id), OpeningLength)}, {}});
     }
+    m_missedTable->setRows(std::move(missedRows));
 }
 
-bool HistoryScreen::readAllQuestions(QString *error)
+bool HistoryScreen::withQuestions(QList<FinishedAttempt> *attempts, QString *error)
 {
-    for (FinishedAttempt &a : m_attempts) {
-        if (!a.questions.isEmpty())
-            continue;
-        a.questions = m_source->attemptQuestions(a.id, error);
-        if (!error->isEmpty())
-            return false;
-    }
+    // One read for all; held only while a file is written, a long history being megabytes of them.
+    QHash<QUuid, QList<AttemptQuestion>> questions = m_source->candidateQuestions(m_chosen, error);
+    if (!error->isEmpty())
+        return false;
+    for (FinishedAttempt &a : *attempts)
+        a.questions = questions.take(a.id);
     return true;
 }
 
 void HistoryScreen::showOftenMissed()
 {
-    m_oftenTable->clearRows();
+    m_oftenPending = false;
+    if (!m_source || !m_oftenTable)
+        return;
     QString error;
-    if (!readAllQuestions(&error)) {
-        m_oftenTable->addRow({QString(), QString(), QString(), tr("Could not be read: %1").arg(firstParagraph(error))});
+    const QList<QuestionMisses> tallies = m_source->questionTallies(m_chosen, &error);
+    if (!error.isEmpty()) {
+        m_oftenTable->setRows({{{QString(), QString(), QString(), tr("Could not be read: %1").arg(firstParagraph(error))}, {}}});
         return;
     }
     // Each exam's texts come from the bank its most recent attempt used.
@@ -695,11 +753,14 @@ void HistoryScreen::showOftenMissed()
             bankOfExam.insert(a.exam, a.bank);
         }
     }
-    for (const QuestionMisses &m : HistoryFigures::missedMostOften(m_attempts, OftenMissedCount)) {
+    QList<FigureModel::Row> rows;
+    for (const QuestionMisses &m : HistoryFigures::missedMostOften(tallies, OftenMissedCount)) {
         const QHash<int, QString> &texts = questionTexts(bankOfExam.value(m.exam), m.exam);
-        m_oftenTable->addRow({QString::number(m.exam), QString::number(m.number), tr("%1 of %2").arg(m.missed).arg(m.asked),
-                              HistoryFigures::openingWords(texts.value(m.id), OpeningLength)});
+        rows.append({{QString::number(m.exam), QString::number(m.number), tr("%1 of %2").arg(m.missed).arg(m.asked),
+                      HistoryFigures::openingWords(texts.value(m.id), OpeningLength)},
+                     {}});
     }
+    m_oftenTable->setRows(std::move(rows));
 }
 
 void HistoryScreen::saveAttempts()
@@ -728,13 +789,14 @@ void HistoryScreen::saveCsv(CsvKind kind)
     if (!file || file->isEmpty())
         return;
     QString error;
-    if (!readAllQuestions(&error)) {
+    QList<FinishedAttempt> attempts = m_attempts;
+    if (!withQuestions(&attempts, &error)) {
         prompts().tell(window(), AppVersion::title(),
                        tr("Nothing was saved: the questions of the attempts could not be read: %1").arg(error),
                        UserPrompts::Icon::Warning);
         return;
     }
-    const QByteArray data = questions ? AttemptCsv::questions(m_attempts) : AttemptCsv::attempts(m_attempts);
+    const QByteArray data = questions ? AttemptCsv::questions(attempts) : AttemptCsv::attempts(attempts);
     // Written aside and put in place whole: a failure leaves an earlier file as it was.
     QSaveFile out(*file);
     if (!out.open(QIODevice::WriteOnly) || out.write(data) != data.size() || !out.commit()) {

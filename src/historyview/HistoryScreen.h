@@ -43,6 +43,13 @@ public:
     QString chosenCandidate() const { return m_chosen; }
     // The attempt the breakdown shows; null while there is none.
     QUuid chosenAttempt() const { return m_chosenAttempt; }
+    // The questions missed most often are counted after the window's first frame; this counts
+    // them now if they are still to be counted.
+    void countOftenMissed()
+    {
+        if (m_oftenPending)
+            showOftenMissed();
+    }
 
     void saveAttempts();
     void saveQuestions();
@@ -80,8 +87,8 @@ private:
     void showAttempt(const QUuid &id);
     void showOftenMissed();
     void attemptRowChanged();
-    // Reads the questions of every attempt shown that has not had them read; false with the reason.
-    bool readAllQuestions(QString *error);
+    // Gives each attempt all its questions; false with the reason.
+    bool withQuestions(QList<FinishedAttempt> *attempts, QString *error);
     // Texts by ID of the exam's questions in the bank the attempt came from; empty where it
     // cannot be read, and the page says so.
     const QHash<int, QString> &questionTexts(const QString &bank, int exam);
@@ -101,6 +108,7 @@ private:
     bool m_chosenIsLatest = true;
     // The chosen candidate's attempts, oldest first, while the window is loaded.
     QList<FinishedAttempt> m_attempts;
+    bool m_oftenPending = false;
     QStringList m_unreadTexts;
 
     QWidget *m_page = nullptr;

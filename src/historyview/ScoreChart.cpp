@@ -11,6 +11,7 @@
 namespace {
 
 constexpr qint64 HalfDay = 12LL * 3600 * 1000;
+constexpr qsizetype MostDots = 80;
 
 void showInLegend(QChart *chart, QAbstractSeries *series, bool shown)
 {
@@ -39,7 +40,6 @@ ScoreChart::ScoreChart(QWidget *parent)
         QPen pen(examColour(exam));
         pen.setWidthF(2);
         series->setPen(pen);
-        series->setPointsVisible(true);
         series->setMarkerSize(6);
         m_exams[std::size_t(exam - 1)] = series;
     }
@@ -87,6 +87,9 @@ void ScoreChart::setAttempts(const QList<FinishedAttempt> &attempts)
         // Points in time order whatever order the attempts came in.
         std::sort(points[i].begin(), points[i].end(), [](const QPointF &a, const QPointF &b) { return a.x() < b.x(); });
         m_exams[i]->replace(points[i]);
+        // A dot per attempt while they can be told apart; beyond that the line says it all, and
+        // a thousand dots would take longer to draw than the rest of the window.
+        m_exams[i]->setPointsVisible(points[i].size() <= MostDots);
         m_exams[i]->setVisible(!points[i].isEmpty());
         showInLegend(c, m_exams[i], !points[i].isEmpty());
     }

@@ -3,6 +3,7 @@
 #include "history/HistoryStore.h"
 
 #include "bank/BankConnection.h"
+#include "bank/QuestionTopics.h"
 
 #include <QFile>
 #include <QRandomGenerator>
@@ -67,25 +68,16 @@ QString HistoryViewFixture::topicOf(int number)
 bool HistoryViewFixture::addTopics(const QString &bank, int questions, QString *error)
 {
     auto connection = BankConnection::open(BankConnection::Access::ReadWrite, error, bank);
-    if (!connection || !connection->execute(QStringLiteral("BEGIN"), error)
-        || !connection->execute(QStringLiteral("CREATE TABLE topics (id TEXT PRIMARY KEY, title TEXT NOT NULL, "
-                                               "position INTEGER NOT NULL)"),
-                                error)
-        || !connection->execute(QStringLiteral("CREATE TABLE question_topics (exam INTEGER NOT NULL, question_id "
-                                               "INTEGER NOT NULL, topic TEXT NOT NULL REFERENCES topics(id), "
-                                               "PRIMARY KEY (exam, question_id))"),
-                                error))
+    if (!connection || !connection->execute(QStringLiteral("BEGIN"), error) || !QuestionTopics::createTables(*connection, error))
         return false;
     int position = 0;
     for (const auto &[id, title] : topics()) {
-        SqlStatement insert = connection->prepare(QStringLiteral("INSERT INTO topics VALUES (?, ?, ?)"), error);
-        if (!insert.isValid() || !insert.run({id, title, ++position}, error))
+        if (!QuestionTopics::insertTopic(*connection, {id, title}, ++position, error))
             return false;
     }
     for (int exam = 1; exam <= 3; ++exam) {
         for (int n = 1; n <= questions; ++n) {
-            SqlStatement insert = connection->prepare(QStringLiteral("INSERT INTO question_topics VALUES (?, ?, ?)"), error);
-            if (!insert.isValid() || !insert.run({exam, 100 + n, topicOf(n)}, error))
+            if (!QuestionTopics::insertQuestionTopic(*connection, exam, 100 + n, topicOf(n), error))
                 return false;
         }
     }

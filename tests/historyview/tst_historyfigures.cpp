@@ -129,7 +129,7 @@ private slots:
         QFETCH(QList<FinishedAttempt>, attempts);
         QFETCH(int, limit);
         QFETCH(QStringList, expected);
-        QCOMPARE(shown(HistoryFigures::missedMostOften(attempts, limit)), expected);
+        QCOMPARE(shown(HistoryFigures::missedMostOften(HistoryFigures::tally(attempts), limit)), expected);
     }
 
     void openingWords_data()

@@ -353,12 +353,17 @@ void TestHistoryWindow::choosingAnAttempt()
     QCOMPARE(missed->text(2, 1), QStringLiteral("Exam 1 question 3"));
 }
 
-// Across Ana's attempts: three questions of exam 1 missed twice, then those missed once of one.
+// Across Ana's attempts: three questions of exam 1 missed twice, then those missed once of one;
+// counted once the window has been painted.
 void TestHistoryWindow::missedMostOften()
 {
     QVERIFY(makeProgram());
     QVERIFY(open());
-    QCOMPARE(rows(table("oftenTable")),
+    FigureTable *often = table("oftenTable");
+    QCOMPARE(rows(often), QStringList({"|||Counting..."}));
+    QVERIFY(QTest::qWaitForWindowExposed(window()));
+    QTRY_COMPARE(often->model()->rowCount(), 10);
+    QCOMPARE(rows(often),
              QStringList({"1|1|2 of 2|Exam 1 question 1", "1|3|2 of 2|Exam 1 question 3", "1|4|2 of 2|Exam 1 question 4",
                           "2|6|1 of 1|Exam 2 question 6", "2|7|1 of 1|Exam 2 question 7", "2|8|1 of 1|Exam 2 question 8",
                           "2|9|1 of 1|Exam 2 question 9", "2|10|1 of 1|Exam 2 question 10",
@@ -398,6 +403,7 @@ void TestHistoryWindow::bankUnreadable()
     QVERIFY2(note->text().startsWith(QStringLiteral("The question texts could not be read from the bank, so only their "
                                                     "numbers are shown: ")),
              qPrintable(note->text()));
+    m_shell->screens().find<HistoryScreen>(History)->countOftenMissed();
     QCOMPARE(rows(table("oftenTable")), QStringList({"1|3|1 of 1|", "1|4|1 of 1|"}));
 }
 

@@ -36,6 +36,8 @@ void drawHistoryScreens(Gallery &gallery, bool fixtureBank)
         return;
     }
     gallery.screens().show(screen);
+    auto *window = gallery.screens().find<HistoryScreen>(screen);
+    window->countOftenMissed();
     gallery.save(screen);
 
     // An older attempt chosen from the keyboard, with the focus on the table.
@@ -47,7 +49,8 @@ void drawHistoryScreens(Gallery &gallery, bool fixtureBank)
     gallery.save(screen, QStringLiteral("older-attempt"));
 
     // A candidate whose attempt came from a bank without topics.
-    gallery.screens().find<HistoryScreen>(screen)->chooseCandidate(QStringLiteral("Bo Chen"));
+    window->chooseCandidate(QStringLiteral("Bo Chen"));
+    window->countOftenMissed();
     gallery.save(screen, QStringLiteral("no-topics"));
     gallery.screens().unload(screen);
 }
