@@ -25,6 +25,7 @@ run "recording the attempt in the history, each run a fresh process" "$bin/bench
 run "answer view and exhibit viewer" "$bin/bench_views"
 run "End Exam with a class server that cannot be reached" "$bin/bench_classsend"
 run "memory" "$bin/bench_memory"
+run "history window over 1,000 attempts, each run a fresh process" "$bin/bench_history"
 run "clocks" "$bin/bench_clocks" "${CLOCK_SECONDS:-60}"
 (
     cd "$work"

@@ -15,12 +15,14 @@ case "$setup_mode" in
     *) echo "usage: setup.sh [run|test]" >&2; exit 2 ;;
 esac
 
-# Building and running: the compiler, Qt, the cipher, the question sources' YAML reader, the
-# printing service's headers (the program asks it why a print failed), the screens' fonts, and
-# PostgreSQL's client library (a training room's seats and quorvane-class reach the class server).
+# Building and running: the compiler, Qt and its charts (the history window), the cipher, the
+# question sources' YAML reader, the printing service's headers (the program asks it why a print
+# failed), the screens' fonts, and PostgreSQL's client library (a training room's seats and
+# quorvane-class reach the class server). The charts' CMake files need Qt's OpenGL ones, which
+# Debian 12's qt6-charts-dev does not pull in.
 run_packages=(
     cmake g++ make pkg-config
-    qt6-base-dev qt6-qpa-plugins libgl-dev libsqlcipher-dev libssl-dev libyaml-cpp-dev libcups2-dev
+    qt6-base-dev qt6-charts-dev libqt6opengl6-dev qt6-qpa-plugins libgl-dev libsqlcipher-dev libssl-dev libyaml-cpp-dev libcups2-dev
     fonts-liberation fonts-comic-neue libpq-dev
 )
 # The tests: an X server with a window manager and its tools, a private printing service with a

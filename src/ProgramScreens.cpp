@@ -2,6 +2,9 @@
 
 #include "app/ShellScreens.h"
 #include "exam/ExamScreens.h"
+#include "history/HistoryStore.h"
+#include "historyview/HistoryScreens.h"
+#include "historyview/StoreAttemptSource.h"
 #include "info/InfoScreens.h"
 #include "results/ResultsScreens.h"
 #include "study/StudyScreens.h"
@@ -13,4 +16,6 @@ void registerProgramScreens(ScreenRegistry &screens)
     registerResultsScreens(screens);
     registerStudyScreens(screens);
     registerInfoScreens(screens);
+    // The user's own history file, looked up each time the window opens.
+    registerHistoryScreens(screens, [] { return std::make_unique<StoreAttemptSource>(HistoryStore::defaultPath()); });
 }

@@ -2,8 +2,10 @@
 
 #include "ArrangementScale.h"
 
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QRegularExpression>
 
 namespace {
 
@@ -41,4 +43,20 @@ void DialogPrompts::tell(QWidget *parent, const QString &title, const QString &t
     box.setTextFormat(Qt::PlainText);
     ArrangementScale::matchDialog(&box, parent);
     box.exec();
+}
+
+std::optional<QString> DialogPrompts::askSaveFile(QWidget *parent, const QString &title, const QString &suggested,
+                                                  const QString &filter)
+{
+    QFileDialog dialog(parent, title, suggested, filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    // A name typed without an ending gets the filter's: "CSV files (*.csv)" gives ".csv".
+    const QRegularExpressionMatch ending = QRegularExpression(QStringLiteral("\\(\\*\\.(\\w+)")).match(filter);
+    if (ending.hasMatch())
+        dialog.setDefaultSuffix(ending.captured(1));
+    ArrangementScale::matchDialog(&dialog, parent);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().constFirst();
 }

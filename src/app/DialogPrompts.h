@@ -10,4 +10,6 @@ public:
     std::optional<QString> askText(QWidget *parent, const QString &title, const QString &label,
                                    const QString &defaultText) override;
     void tell(QWidget *parent, const QString &title, const QString &text, Icon icon) override;
+    std::optional<QString> askSaveFile(QWidget *parent, const QString &title, const QString &suggested,
+                                       const QString &filter) override;
 };

@@ -34,6 +34,8 @@ QWidget *MainScreen::buildWindow()
     addItem(file, "menuFileSubExam1", tr("&View Exam #1"), [this] { openStudyReview(11); });
     addItem(file, "menuFileSubExam2", tr("V&iew Exam #2"), [this] { openStudyReview(22); });
     addItem(file, "menuFileSubExam3", tr("Vi&ew Exam #3"), [this] { openStudyReview(33); });
+    // No other item of the menu takes H. The history opens over the main window, as the help does.
+    addItem(file, "mnuFileSubHistory", tr("&History"), [this] { screens().show(ScreenNames::History); });
     addItem(file, "mnuFileSubExit", tr("&Exit"), [this] { askToExit(); });
 
     QMenu *exam = bar->addMenu(tr("&Exam"));

@@ -64,7 +64,9 @@ struct ScreenNames final
     static constexpr ScreenName HelpOrdering{"Form34"};
     static constexpr ScreenName About{"frmAbout"};
 
-    static constexpr std::array<ScreenName, 23> All{
+    static constexpr ScreenName History{"frmHistory"}; // a candidate's finished exams
+
+    static constexpr std::array<ScreenName, 24> All{
         MainWindow,     Splash,         Instructions,
         ExamScreen1,    ExamScreen2,    ExamScreen3,
         AnswerView1,    AnswerView2,    AnswerView3,
@@ -72,7 +74,7 @@ struct ScreenNames final
         ScoreSheet,     MissedReview1,  MissedReview2,  MissedReview3,
         StudyReview1,   StudyReview2,   StudyReview3,
         HelpNavigation, HelpCertification, HelpReadMe,  HelpOrdering,
-        About};
+        About,          History};
 };
 
 // Which screens show which exam.

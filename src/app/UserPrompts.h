@@ -22,4 +22,8 @@ public:
                                            const QString &defaultText) = 0;
     // A message with an OK button.
     virtual void tell(QWidget *parent, const QString &title, const QString &text, Icon icon) = 0;
+    // The name of a file to write, chosen in a save dialog that starts at `suggested` and asks
+    // before an existing file is replaced; nullopt on Cancel.
+    virtual std::optional<QString> askSaveFile(QWidget *parent, const QString &title, const QString &suggested,
+                                               const QString &filter) = 0;
 };

@@ -23,3 +23,12 @@ void ScriptedPrompts::tell(QWidget *, const QString &title, const QString &text,
     if (whileOpen)
         whileOpen();
 }
+
+std::optional<QString> ScriptedPrompts::askSaveFile(QWidget *, const QString &title, const QString &suggested,
+                                                    const QString &)
+{
+    asked.append({QStringLiteral("savefile"), title, {}, suggested, Icon::None});
+    if (whileOpen)
+        whileOpen();
+    return saveFileAnswers.isEmpty() ? std::nullopt : saveFileAnswers.takeFirst();
+}

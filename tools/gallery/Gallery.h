@@ -46,3 +46,5 @@ void drawExamScreens(Gallery &gallery);
 void drawResultsScreens(Gallery &gallery);
 void drawStudyScreens(Gallery &gallery);
 void drawInfoScreens(Gallery &gallery);
+// `fixtureBank`: the bank is the generated one, which the drawing may change.
+void drawHistoryScreens(Gallery &gallery, bool fixtureBank);

@@ -46,6 +46,7 @@ bool drawAll(const QString &output, const QString &bankFolder, int percent)
     drawResultsScreens(gallery);
     drawStudyScreens(gallery);
     drawInfoScreens(gallery);
+    drawHistoryScreens(gallery, fixture != nullptr);
     return !gallery.failed();
 }
 

@@ -1,0 +1,204 @@
+// The history window over a history of 1,000 attempts of 58 questions, against one keyed open and
+// select of the bank (the key derivation that the first connection of a run pays):
+//   File > History -> the window's first frame, each run a fresh program, the candidate's way:
+//   the File menu opened, half a second over it (the menu starts deriving the bank's key), H.
+//   Peak memory with every screen of the program loaded at once, the history window among them.
+//   bench_history [runs]     (default: 7)
+//   bench_history --run      (one run, over the bank in the working folder and $XDG_DATA_HOME)
+//   bench_history --memory   (the same, every screen)
+#include "BenchSupport.h"
+#include "FixtureBank.h"
+#include "HistoryViewFixture.h"
+#include "ScriptedPrompts.h"
+
+#include "ProgramScreens.h"
+
+#include "app/Look.h"
+#include "app/Screen.h"
+#include "app/Shell.h"
+#include "bank/BankConnection.h"
+#include "bank/BankKey.h"
+#include "history/HistoryStore.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QProcess>
+#include <QTextStream>
+
+namespace {
+
+constexpr int Attempts = 1000;
+
+double msSince(const QElapsedTimer &timer)
+{
+    return timer.nsecsElapsed() / 1e6;
+}
+
+QWidget *windowOf(Shell &shell, ScreenName name)
+{
+    Screen *screen = shell.screens().find(name);
+    return screen ? screen->window() : nullptr;
+}
+
+// One candidate's way to the history in this process.
+int runOnce()
+{
+    Look::installFontSubstitutes();
+    ScriptedPrompts prompts;
+    Shell shell(prompts);
+    registerProgramScreens(shell.screens());
+    shell.start();
+    QWidget *main = windowOf(shell, ScreenNames::MainWindow);
+    if (!BenchSupport::waitPainted(main))
+        qFatal("the main window was not painted");
+    auto *file = main->findChild<QMenu *>(QStringLiteral("mnuFile"));
+    if (!file)
+        qFatal("no File menu");
+    file->popup(main->mapToGlobal(QPoint(0, 0)));
+    QElapsedTimer reading;
+    reading.start();
+    while (reading.elapsed() < 500)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+
+    QElapsedTimer timer;
+    timer.start();
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_H, Qt::NoModifier, QStringLiteral("h"));
+    QCoreApplication::sendEvent(file, &press);
+    QWidget *history = windowOf(shell, ScreenNames::History);
+    if (!BenchSupport::waitPainted(history))
+        qFatal("the history window was not painted");
+    const double frame = msSince(timer);
+    auto *table = history->findChild<QAbstractItemView *>(QStringLiteral("attemptTable"));
+    if (!table || table->model()->rowCount() != Attempts)
+        qFatal("the history window does not show the %d attempts", Attempts);
+    QTextStream(stdout) << "frame " << frame << '\n';
+    return 0;
+}
+
+// Every screen of the program at once, the history window over the whole history among them.
+int memoryOnce()
+{
+    Look::installFontSubstitutes();
+    const double before = BenchSupport::peakMemoryMiB();
+    ScriptedPrompts prompts;
+    Shell shell(prompts);
+    registerProgramScreens(shell.screens());
+    shell.start();
+    shell.values().ExamSelector = 1;
+    shell.values().AnswersReviewSelector = 1;
+    // The exhibit viewers show the picture of the question last asked for its exhibit.
+    QDir().mkpath(QStringLiteral("exhibits"));
+    QImage picture(900, 650, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    picture.save(QStringLiteral("exhibits/e1q1.png"));
+    shell.values().ExhibitPath = QStringLiteral("exhibits/e1q1.png");
+    int loaded = 0;
+    for (const ScreenName name : ScreenNames::All) {
+        // The history comes last among the screens: what it adds is told apart.
+        if (name == ScreenNames::History)
+            QTextStream(stdout) << "others " << BenchSupport::peakMemoryMiB() << '\n';
+        shell.screens().show(name);
+        if (QWidget *window = windowOf(shell, name)) {
+            ++loaded;
+            BenchSupport::waitPainted(window);
+        }
+    }
+    QTextStream(stdout) << "loaded " << loaded << "\nbefore " << before << "\npeak " << BenchSupport::peakMemoryMiB() << '\n';
+    return 0;
+}
+
+// The floor, as bench_results takes it: a keyed open (the cipher derives the key) and one select.
+double keyedOpenMs(const QString &path)
+{
+    QString error;
+    BankKey::forget();
+    QElapsedTimer timer;
+    timer.start();
+    auto connection = BankConnection::open(BankConnection::Access::ReadOnly, &error, path);
+    SqlStatement select = connection ? connection->prepare(QStringLiteral("SELECT question FROM IIS_Exam1 WHERE ID = 101"), &error)
+                                     : SqlStatement();
+    if (!select.isValid() || select.step() != SqlStatement::Step::Row)
+        qFatal("floor select failed: %s", qPrintable(error));
+    return msSince(timer);
+}
+
+// Runs this program in `mode` over the bank and the history; its figures by name.
+QHash<QByteArray, double> child(const QString &mode, const FixtureBank &bank, const QString &dataHome)
+{
+    QProcess process;
+    process.setWorkingDirectory(bank.folder());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), dataHome);
+    process.setProcessEnvironment(environment);
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.start(QCoreApplication::applicationFilePath(), {mode});
+    if (!process.waitForFinished(600000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        qFatal("a run failed");
+    QHash<QByteArray, double> figures;
+    for (const QByteArray &line : process.readAllStandardOutput().split('\n')) {
+        const QList<QByteArray> words = line.split(' ');
+        if (words.size() == 2)
+            figures.insert(words.first(), words.last().toDouble());
+    }
+    return figures;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    BenchSupport::useOffscreenFixtures();
+    QApplication app(argc, argv);
+    const QString mode = app.arguments().value(1);
+    if (mode == QLatin1String("--run"))
+        return runOnce();
+    if (mode == QLatin1String("--memory"))
+        return memoryOnce();
+    const int runs = qMax(1, app.arguments().value(1, QStringLiteral("7")).toInt());
+
+    FixtureBank bank(58);
+    QString error;
+    if (!bank.isValid() || !HistoryViewFixture::addTopics(bank.path(), 58, &error))
+        qFatal("%s", qPrintable(bank.isValid() ? error : bank.error()));
+    HistoryViewFixture history; // this process's XDG_DATA_HOME, for as long as it runs
+    QElapsedTimer recording;
+    recording.start();
+    QList<FinishedAttempt> attempts = HistoryViewFixture::generated(QStringLiteral("Ana Lima"), Attempts, bank.path(),
+                                                                    QDateTime(QDate(2024, 1, 8), QTime(9, 0), Qt::UTC), 11);
+    if (!history.record(attempts))
+        qFatal("%s", qPrintable(history.error()));
+    QTextStream out(stdout);
+    out << "history of " << Attempts << " attempts of 58 questions recorded in " << QString::number(msSince(recording) / 1000, 'f', 1)
+        << " s" << Qt::endl;
+    const QString dataHome = qEnvironmentVariable("XDG_DATA_HOME");
+
+    QList<double> frames, keyedOpen;
+    for (int run = 0; run < runs; ++run) {
+        // Each run a program of its own, so that nothing the screens load once is already loaded.
+        frames << child(QStringLiteral("--run"), bank, dataHome).value("frame");
+        keyedOpen << keyedOpenMs(bank.path());
+    }
+    const QHash<QByteArray, double> memory = child(QStringLiteral("--memory"), bank, dataHome);
+
+    const double open = BenchSupport::median(keyedOpen);
+    const double frame = BenchSupport::median(frames);
+    out << "runs\t" << runs << "\n";
+    BenchSupport::report(QStringLiteral("keyed open + select (floor)"), open, QStringLiteral("ms"));
+    BenchSupport::report(QStringLiteral("File > History -> first frame, median"), frame, QStringLiteral("ms"), open,
+                         QStringLiteral("<= 1.0x"));
+    BenchSupport::report(QStringLiteral("File > History -> first frame, slowest"), *std::max_element(frames.begin(), frames.end()),
+                         QStringLiteral("ms"), open);
+    out << "screens loaded at once: " << memory.value("loaded") << " of " << ScreenNames::All.size() << Qt::endl;
+    BenchSupport::report(QStringLiteral("peak memory, every screen but the history"), memory.value("others"), QStringLiteral("MiB"));
+    BenchSupport::report(QStringLiteral("peak memory, every screen and the history"), memory.value("peak"), QStringLiteral("MiB"), 0,
+                         QStringLiteral("<= 100 MB"));
+    BenchSupport::ratioGoal(QStringLiteral("1,000 attempts: File > History -> first frame"), frame, QStringLiteral("ms"), open, 1.0);
+    BenchSupport::limitGoal(QStringLiteral("every screen and the history of 1,000 attempts, peak memory"), memory.value("peak"),
+                            QStringLiteral("MiB"), 100);
+    return 0;
+}

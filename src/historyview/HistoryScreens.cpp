@@ -1,0 +1,10 @@
+#include "HistoryScreens.h"
+
+#include "app/ScreenRegistry.h"
+
+void registerHistoryScreens(ScreenRegistry &screens, HistoryScreen::SourceOpener opener)
+{
+    screens.add(ScreenNames::History, [opener = std::move(opener)](ScreenContext &c) {
+        return std::make_unique<HistoryScreen>(opener, c);
+    });
+}
