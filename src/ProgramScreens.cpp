@@ -9,13 +9,15 @@
 #include "results/ResultsScreens.h"
 #include "study/StudyScreens.h"
 
-void registerProgramScreens(ScreenRegistry &screens)
+void registerProgramScreens(ScreenRegistry &screens, const QString &historyFile)
 {
     registerShellScreens(screens);
     registerExamScreens(screens);
     registerResultsScreens(screens);
     registerStudyScreens(screens);
     registerInfoScreens(screens);
-    // The user's own history file, looked up each time the window opens.
-    registerHistoryScreens(screens, [] { return std::make_unique<StoreAttemptSource>(HistoryStore::defaultPath()); });
+    // The history the run records into, opened each time the window opens.
+    registerHistoryScreens(screens, [historyFile] {
+        return std::make_unique<StoreAttemptSource>(historyFile.isEmpty() ? HistoryStore::defaultPath() : historyFile);
+    });
 }

@@ -47,7 +47,7 @@ int main(int argc, char *argv[])
     {
         DialogPrompts prompts;
         Shell shell(prompts, settings.historyFile());
-        registerProgramScreens(shell.screens());
+        registerProgramScreens(shell.screens(), settings.historyFile());
         Zoom zoom(shell.screens(), settings.file(), Zoom::defaultRememberedFile());
         QObject::connect(&shell.screens(), &ScreenRegistry::ended, &app, &QApplication::quit, Qt::QueuedConnection);
         DesktopQuit desktopQuit(shell.screens());
