@@ -112,6 +112,9 @@ int memoryOnce()
             BenchSupport::waitPainted(window);
         }
     }
+    // What the history window does after its first frame (the questions missed most often) counts too.
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
     QTextStream(stdout) << "loaded " << loaded << "\nbefore " << before << "\npeak " << BenchSupport::peakMemoryMiB() << '\n';
     return 0;
 }
