@@ -6,6 +6,9 @@
 //   bench_history [runs]     (default: 7)
 //   bench_history --run      (one run, over the bank in the working folder and $XDG_DATA_HOME)
 //   bench_history --memory   (the same, every screen)
+//   bench_history --make FOLDER [COUNT]
+//                            (a bank and a history of COUNT attempts, default 1,000, in FOLDER, to try
+//                            the window by hand: Orvex in FOLDER with XDG_DATA_HOME=FOLDER/data)
 #include "BenchSupport.h"
 #include "FixtureBank.h"
 #include "HistoryViewFixture.h"
@@ -24,6 +27,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMenu>
@@ -108,6 +112,9 @@ int memoryOnce()
             BenchSupport::waitPainted(window);
         }
     }
+    // What the history window does after its first frame (the questions missed most often) counts too.
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
     QTextStream(stdout) << "loaded " << loaded << "\nbefore " << before << "\npeak " << BenchSupport::peakMemoryMiB() << '\n';
     return 0;
 }
@@ -148,6 +155,30 @@ QHash<QByteArray, double> child(const QString &mode, const FixtureBank &bank, co
     return figures;
 }
 
+// A fixture bank in the folder, and a history of its own beside it.
+int makeFolder(const QString &folder, int count)
+{
+    FixtureBank bank(58);
+    QString error;
+    if (!bank.isValid() || !HistoryViewFixture::addTopics(bank.path(), 58, &error))
+        qFatal("%s", qPrintable(bank.isValid() ? error : bank.error()));
+    const QString copy = QDir(folder).absoluteFilePath(QString::fromLatin1(BankConnection::FileName));
+    if (!QDir().mkpath(folder) || (QFile::exists(copy) && !QFile::remove(copy)) || !QFile::copy(bank.path(), copy))
+        qFatal("cannot write %s", qPrintable(copy));
+    const QString data = QDir(folder).absoluteFilePath(QStringLiteral("data"));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(data));
+    HistoryStore store(HistoryStore::defaultPath());
+    QList<FinishedAttempt> attempts = HistoryViewFixture::generated(QStringLiteral("Ana Lima"), count, copy,
+                                                                    QDateTime(QDate(2024, 1, 8), QTime(9, 0), Qt::UTC), 11);
+    for (FinishedAttempt &attempt : attempts) {
+        if (!store.record(attempt, &error))
+            qFatal("%s", qPrintable(error));
+    }
+    QTextStream(stdout) << "cd " << folder << " && XDG_DATA_HOME=" << data
+                        << " QUORVANE_BANK_PASSWORD=" << qgetenv("QUORVANE_BANK_PASSWORD") << " Orvex" << Qt::endl;
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -159,6 +190,8 @@ int main(int argc, char *argv[])
         return runOnce();
     if (mode == QLatin1String("--memory"))
         return memoryOnce();
+    if (mode == QLatin1String("--make") && app.arguments().size() >= 3)
+        return makeFolder(QDir(app.arguments().at(2)).absolutePath(), app.arguments().value(3, QString::number(Attempts)).toInt());
     const int runs = qMax(1, app.arguments().value(1, QStringLiteral("7")).toInt());
 
     FixtureBank bank(58);

@@ -11,7 +11,9 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QImage>
+#include <QTemporaryDir>
 #include <QTextStream>
 
 int main(int argc, char *argv[])
@@ -23,6 +25,9 @@ int main(int argc, char *argv[])
     if (!bank.isValid())
         qFatal("%s", qPrintable(bank.error()));
     QDir::setCurrent(bank.folder());
+    // The history window is among the screens: it reads an empty history of its own, never the user's.
+    const QTemporaryDir dataHome;
+    qputenv("XDG_DATA_HOME", QFile::encodeName(dataHome.path()));
     const double before = BenchSupport::peakMemoryMiB();
 
     ScriptedPrompts prompts;

@@ -96,7 +96,7 @@ void TestShell::mainWindowMenus()
 
     const QList<QPair<QString, QStringList>> expected = {
         {"mnuFile:&File", {"menuFileSubExam1:&View Exam #1", "menuFileSubExam2:V&iew Exam #2",
-                           "menuFileSubExam3:Vi&ew Exam #3", "mnuFileSubExit:&Exit"}},
+                           "menuFileSubExam3:Vi&ew Exam #3", "mnuFileSubHistory:&History", "mnuFileSubExit:&Exit"}},
         {"mnuExam:&Exam", {"mnuExamsub1:ORVEX &Exam #1", "mnuExamsub2:ORVEX E&xam #2", "mnuExamsub3:ORVEX Ex&am #3"}},
         {"mnuHelp:&Help", {"mnuHelpsubNavigate:&Navigation", "mnuHelpSubCer:&Certification",
                            "mnuhelpsubmnureadme:&Read Me", "mnuhelpsubmnuorder:&Ordering",

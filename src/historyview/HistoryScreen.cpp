@@ -778,8 +778,11 @@ void HistoryScreen::saveCsv(CsvKind kind)
     if (m_attempts.isEmpty())
         return;
     const bool questions = kind == CsvKind::Questions;
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    const QString suggested = QDir(folder.isEmpty() ? QDir::homePath() : folder)
+    // The documents folder where there is one; a dialog told of a missing folder would open in
+    // the program's own.
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString folder = !documents.isEmpty() && QDir(documents).exists() ? documents : QDir::homePath();
+    const QString suggested = QDir(folder)
                                   .filePath(QStringLiteral("history-%1-%2.csv")
                                                 .arg(fileNamePart(m_chosen), questions ? QStringLiteral("questions")
                                                                                        : QStringLiteral("attempts")));

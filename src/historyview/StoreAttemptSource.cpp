@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QPair>
 
 namespace {
 
@@ -79,8 +81,10 @@ bool StoreAttemptSource::openReader(QString *error)
             *error = readFailure(QString::fromUtf8(db ? sqlite3_errmsg(db.get()) : sqlite3_errstr(opened)));
         return false;
     }
+    // A small page cache: the counts pass over the file once, and a long history would otherwise
+    // keep megabytes of its pages.
     if (sqlite3_busy_timeout(db.get(), HistoryStore::DefaultBusyTimeoutMs) != SQLITE_OK
-        || sqlite3_exec(db.get(), "PRAGMA query_only = 1", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        || sqlite3_exec(db.get(), "PRAGMA query_only = 1; PRAGMA cache_size = -256", nullptr, nullptr, nullptr) != SQLITE_OK) {
         if (error)
             *error = readFailure(QString::fromUtf8(sqlite3_errmsg(db.get())));
         return false;
@@ -99,33 +103,60 @@ QList<QuestionMisses> StoreAttemptSource::questionTallies(const QString &candida
         return {};
     if (!openReader(error))
         return {};
-    // The place comes from the row of the latest ended_at: the engine takes a bare column from
-    // the row that gives a lone max() its value.
-    static const char *const sql =
-        "SELECT a.exam, q.question_id, q.position, max(a.ended_at), sum(q.right = 0), count(*)"
-        " FROM attempts a JOIN attempt_questions q ON q.attempt = a.uuid"
-        " WHERE a.candidate = ? GROUP BY a.exam, q.question_id";
-    sqlite3_stmt *raw = nullptr;
-    if (sqlite3_prepare_v2(m_reader.get(), sql, -1, &raw, nullptr) != SQLITE_OK) {
-        if (error)
-            *error = readFailure(QString::fromUtf8(sqlite3_errmsg(m_reader.get())));
+    const auto prepare = [this, &candidate, error](const char *sql) {
+        sqlite3_stmt *raw = nullptr;
+        const int prepared = sqlite3_prepare_v2(m_reader.get(), sql, -1, &raw, nullptr);
+        SqlStatement statement(m_reader.get(), StatementHandle(raw));
+        if (prepared != SQLITE_OK || !statement.bind(1, candidate)) {
+            if (error)
+                *error = readFailure(QString::fromUtf8(sqlite3_errmsg(m_reader.get())));
+            return SqlStatement();
+        }
+        return statement;
+    };
+
+    // Counted row by row as the engine reads them: grouped by the engine, the rows of a long
+    // history would be sorted in memory first, megabytes of them.
+    SqlStatement rows = prepare("SELECT a.exam, q.question_id, q.position, q.right FROM attempts a"
+                                " JOIN attempt_questions q ON q.attempt = a.uuid WHERE a.candidate = ?");
+    if (!rows.isValid())
         return {};
-    }
-    SqlStatement select(m_reader.get(), StatementHandle(raw));
-    if (!select.bind(1, candidate)) {
-        if (error)
-            *error = readFailure(select.errorString());
-        return {};
-    }
+    QHash<QPair<int, int>, qsizetype> index;
     QList<QuestionMisses> tallies;
     SqlStatement::Step step;
-    while ((step = select.step()) == SqlStatement::Step::Row) {
-        tallies.append({int(select.integer(0)), int(select.integer(1)), int(select.integer(2)), int(select.integer(4)),
-                        int(select.integer(5))});
+    while ((step = rows.step()) == SqlStatement::Step::Row) {
+        const QPair<int, int> key(int(rows.integer(0)), int(rows.integer(1)));
+        auto found = index.constFind(key);
+        if (found == index.constEnd()) {
+            found = index.insert(key, tallies.size());
+            tallies.append({key.first, key.second, int(rows.integer(2)), 0, 0});
+        }
+        QuestionMisses &tally = tallies[*found];
+        ++tally.asked;
+        if (rows.integer(3) == 0)
+            ++tally.missed;
     }
     if (step == SqlStatement::Step::Error) {
         if (error)
-            *error = readFailure(select.errorString());
+            *error = readFailure(rows.errorString());
+        return {};
+    }
+
+    // Each question's place as the most recent attempt of its exam had it. The engine takes the
+    // bare uuid from the row that gives the lone max() its value.
+    SqlStatement latest = prepare("SELECT q.question_id, q.position, l.exam FROM attempt_questions q JOIN"
+                                  " (SELECT exam, uuid, max(ended_at) FROM attempts WHERE candidate = ? GROUP BY exam) l"
+                                  " ON q.attempt = l.uuid");
+    if (!latest.isValid())
+        return {};
+    while ((step = latest.step()) == SqlStatement::Step::Row) {
+        if (const auto found = index.constFind(QPair<int, int>(int(latest.integer(2)), int(latest.integer(0))));
+            found != index.constEnd())
+            tallies[*found].number = int(latest.integer(1));
+    }
+    if (step == SqlStatement::Step::Error) {
+        if (error)
+            *error = readFailure(latest.errorString());
         return {};
     }
     return tallies;

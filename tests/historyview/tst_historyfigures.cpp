@@ -5,11 +5,11 @@
 namespace {
 
 // "servers:1 servers:0 web:1": one question per word, its topic and whether it was right.
-QList<AttemptQuestion> questions(const QString &spec)
+QList<AttemptQuestion> questions(const QString &pattern)
 {
     QList<AttemptQuestion> list;
     int id = 100;
-    for (const QString &word : spec.split(u' ', Qt::SkipEmptyParts)) {
+    for (const QString &word : pattern.split(u' ', Qt::SkipEmptyParts)) {
         AttemptQuestion q;
         q.id = ++id;
         q.topic = word.section(u':', 0, 0);
@@ -29,13 +29,13 @@ QStringList shown(const QList<TopicShare> &shares)
 }
 
 // An attempt of `exam`, ended `day` days after a fixed date, with these questions: "id:right".
-FinishedAttempt attempt(int exam, int day, const QString &spec)
+FinishedAttempt attempt(int exam, int day, const QString &pattern)
 {
     FinishedAttempt a;
     a.id = QUuid::createUuid();
     a.exam = exam;
     a.endedAt = QDateTime(QDate(2026, 1, 1).addDays(day), QTime(12, 0), Qt::UTC);
-    for (const QString &word : spec.split(u' ', Qt::SkipEmptyParts)) {
+    for (const QString &word : pattern.split(u' ', Qt::SkipEmptyParts)) {
         AttemptQuestion q;
         q.id = word.section(u':', 0, 0).toInt();
         q.right = word.section(u':', 1, 1) == QLatin1String("1");
