@@ -42,6 +42,8 @@ bool drawAll(const QString &output, const QString &bankFolder, int percent)
     zoom.setPercent(percent);
     Gallery gallery(shell, output, percent);
     drawShellScreens(gallery);
+    // The exams are taken in this name, so their score sheets carry it.
+    shell.values().CandidateName = QStringLiteral("Ann Candidate");
     drawExamScreens(gallery);
     drawResultsScreens(gallery);
     drawStudyScreens(gallery);
