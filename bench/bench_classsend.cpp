@@ -14,7 +14,7 @@
 
 #include "ProgramScreens.h"
 
-#include "app/Shell.h"
+#include "app/shell/Shell.h"
 #include "classroom/AttemptSender.h"
 #include "exam/ExamScreen.h"
 

@@ -6,8 +6,8 @@
 #include "ScriptedPrompts.h"
 
 #include "ProgramScreens.h"
-#include "app/Look.h"
-#include "app/Shell.h"
+#include "app/widgets/Look.h"
+#include "app/shell/Shell.h"
 
 #include <QApplication>
 #include <QDir>

@@ -3,7 +3,7 @@
 // own (deriving the key each time, or once with the run's key cache) against the connections the
 // views share.
 //   bench_recordview [rows ...]     (default: 58 1000 100000)
-#include "app/ScreenNames.h"
+#include "app/screenkit/ScreenNames.h"
 #include "bank/BankConnection.h"
 #include "bank/BankKey.h"
 #include "bank/BankSchema.h"

@@ -9,7 +9,7 @@
 
 #include "ProgramScreens.h"
 
-#include "app/Shell.h"
+#include "app/shell/Shell.h"
 #include "bank/BankConnection.h"
 #include "bank/BankKey.h"
 #include "exam/ExamScreen.h"

@@ -11,9 +11,9 @@
 #include "ScriptedPrompts.h"
 
 #include "ProgramScreens.h"
-#include "app/Look.h"
-#include "app/Screen.h"
-#include "app/Shell.h"
+#include "app/widgets/Look.h"
+#include "app/screenkit/Screen.h"
+#include "app/shell/Shell.h"
 #include "bank/BankConnection.h"
 #include "bank/SqliteHandles.h"
 

@@ -71,10 +71,12 @@ if [ "$setup_mode" = run ]; then
     # only what running and installing need is brought up to date.
     options=()
     [ -f "$QUORVANE_BUILD/CMakeCache.txt" ] || options=(-DQUORVANE_BUILD_TESTS=OFF -DQUORVANE_BUILD_BENCH=OFF)
-    cmake -S "$QUORVANE_ROOT" -B "$QUORVANE_BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" "${options[@]}"
+    # A newer compiler's new warning must not keep a candidate from the program: no -Werror here.
+    cmake -S "$QUORVANE_ROOT" -B "$QUORVANE_BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" "${options[@]}" \
+        -DQUORVANE_WERROR=OFF
     cmake --build "$QUORVANE_BUILD" -j"$(nproc)" --target quorvane_installable
 else
     cmake -S "$QUORVANE_ROOT" -B "$QUORVANE_BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" \
-        -DQUORVANE_BUILD_TESTS=ON -DQUORVANE_BUILD_BENCH=ON
+        -DQUORVANE_BUILD_TESTS=ON -DQUORVANE_BUILD_BENCH=ON -DQUORVANE_WERROR=ON
     cmake --build "$QUORVANE_BUILD" -j"$(nproc)"
 fi

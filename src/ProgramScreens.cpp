@@ -1,6 +1,6 @@
 #include "ProgramScreens.h"
 
-#include "app/ShellScreens.h"
+#include "app/shell/ShellScreens.h"
 #include "exam/ExamScreens.h"
 #include "history/HistoryStore.h"
 #include "historyview/HistoryScreens.h"

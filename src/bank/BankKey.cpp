@@ -80,7 +80,8 @@ std::shared_future<QByteArray> noKey()
 
 QByteArray cacheKey(const QString &password, const QByteArray &salt)
 {
-    return QCryptographicHash::hash(password.toUtf8() + '\0' + salt, QCryptographicHash::Sha256);
+    const QByteArray material = password.toUtf8() + '\0' + salt;
+    return QCryptographicHash::hash(material, QCryptographicHash::Sha256);
 }
 
 QByteArray derive(const QString &password, const QByteArray &fileSalt, Derivation derivation)

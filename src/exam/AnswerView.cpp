@@ -2,9 +2,9 @@
 
 #include "ExamScreen.h"
 
-#include "app/Look.h"
-#include "app/ProgramValues.h"
-#include "app/ScreenRegistry.h"
+#include "app/widgets/Look.h"
+#include "app/screenkit/ProgramValues.h"
+#include "app/screenkit/ScreenRegistry.h"
 
 #include "bank/RecordView.h"
 

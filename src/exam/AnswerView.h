@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/KeyRecordScreen.h"
+#include "app/screenkit/KeyRecordScreen.h"
 
 class QPushButton;
 

@@ -1,16 +1,16 @@
 #include "ExamScreen.h"
 
-#include "app/AppVersion.h"
-#include "app/Announcer.h"
-#include "app/ClickableLabel.h"
-#include "app/ExamAttempts.h"
-#include "app/ExhibitButton.h"
-#include "app/Look.h"
-#include "app/ProgramValues.h"
-#include "app/QuestionPanel.h"
-#include "app/ScreenClock.h"
-#include "app/ScreenRegistry.h"
-#include "app/UserPrompts.h"
+#include "app/screenkit/AppVersion.h"
+#include "app/access/Announcer.h"
+#include "app/widgets/ClickableLabel.h"
+#include "app/screenkit/ExamAttempts.h"
+#include "app/widgets/ExhibitButton.h"
+#include "app/widgets/Look.h"
+#include "app/screenkit/ProgramValues.h"
+#include "app/screenkit/QuestionPanel.h"
+#include "app/screenkit/ScreenClock.h"
+#include "app/screenkit/ScreenRegistry.h"
+#include "app/screenkit/UserPrompts.h"
 
 #include "bank/BankConnection.h"
 #include "bank/BankSchema.h"
@@ -48,16 +48,6 @@ ExamLook lookOf(int exam)
 
 constexpr int RowPitch = 960;
 constexpr int AnswerHeight = 850;
-
-QPushButton *button(QWidget *parent, const char *name, const QString &caption, const QRect &place)
-{
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setGeometry(place);
-    b->setFont(Look::sansSerif());
-    b->setAutoDefault(false);
-    return b;
-}
 
 } // namespace
 
@@ -111,10 +101,10 @@ void ExamScreen::buildControls(QWidget *window)
     auto *best = Look::label(window, "lblBestChoice", tr("Select the best Choice(s)"), Look::twips(600, below, 3000, 285), Look::sansSerif());
     Look::setTextColour(best, look.bestChoiceColour);
 
-    auto *endExam = button(window, "cmdEndExam", tr("&End Exam"), Look::twips(600, below + 360, 5200, 495));
-    auto *showAnswer = button(window, "Command1", tr("Show Answer Now!"), Look::twips(6000, below + 360, 2655, 495));
-    auto *previous = button(window, "cmdPrevQ", tr("&Previous Question"), Look::twips(600, below + 960, 2535, 495));
-    auto *next = button(window, "cmdNextQ", tr("&Next Question"), Look::twips(3265, below + 960, 2535, 495));
+    auto *endExam = Look::button(window, "cmdEndExam", tr("&End Exam"), Look::twips(600, below + 360, 5200, 495));
+    auto *showAnswer = Look::button(window, "Command1", tr("Show Answer Now!"), Look::twips(6000, below + 360, 2655, 495));
+    auto *previous = Look::button(window, "cmdPrevQ", tr("&Previous Question"), Look::twips(600, below + 960, 2535, 495));
+    auto *next = Look::button(window, "cmdNextQ", tr("&Next Question"), Look::twips(3265, below + 960, 2535, 495));
     connect(endExam, &QPushButton::clicked, this, [this] { this->endExam(); });
     connect(showAnswer, &QPushButton::clicked, this, &ExamScreen::showAnswer);
     connect(previous, &QPushButton::clicked, this, &ExamScreen::previousQuestion);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/QuestionStep.h"
-#include "app/Screen.h"
+#include "app/screenkit/QuestionStep.h"
+#include "app/screenkit/Screen.h"
 
 #include "history/FinishedAttempt.h"
 

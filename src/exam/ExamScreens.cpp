@@ -4,7 +4,7 @@
 #include "ExamScreen.h"
 #include "ExhibitViewer.h"
 
-#include "app/ScreenRegistry.h"
+#include "app/screenkit/ScreenRegistry.h"
 
 #include "bank/ExamCatalogue.h"
 

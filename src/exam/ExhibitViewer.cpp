@@ -2,11 +2,11 @@
 
 #include "ExhibitPicture.h"
 
-#include "app/ExhibitButton.h"
-#include "app/ExhibitLinks.h"
-#include "app/Look.h"
-#include "app/ProgramValues.h"
-#include "app/ScreenRegistry.h"
+#include "app/widgets/ExhibitButton.h"
+#include "app/screenkit/ExhibitLinks.h"
+#include "app/widgets/Look.h"
+#include "app/screenkit/ProgramValues.h"
+#include "app/screenkit/ScreenRegistry.h"
 
 #include <QPushButton>
 
@@ -46,11 +46,8 @@ QWidget *ExhibitViewer::buildWindow()
     const QRect area = look.area;
     m_picture = new ExhibitPicture(window, Look::twips(area.x(), area.y(), area.width(), area.height()));
 
-    auto *back = new QPushButton(tr("&Return"), window);
-    back->setObjectName(QStringLiteral("Command1"));
-    back->setFont(Look::sansSerif());
-    back->setAutoDefault(false);
-    back->setGeometry(Look::twips(area.x() + area.width() - 1935, area.y() + area.height() + 120, 1935, 495));
+    QPushButton *back = Look::button(window, "Command1", tr("&Return"),
+                                     Look::twips(area.x() + area.width() - 1935, area.y() + area.height() + 120, 1935, 495));
     back->setFocus();
     connect(back, &QPushButton::clicked, this, &ExhibitViewer::returnToOpener);
 

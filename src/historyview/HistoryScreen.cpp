@@ -6,12 +6,12 @@
 #include "ScoreChart.h"
 #include "TopicChart.h"
 
-#include "app/Announcer.h"
-#include "app/AppVersion.h"
-#include "app/ArrangementScale.h"
-#include "app/Look.h"
-#include "app/ScreenRegistry.h"
-#include "app/UserPrompts.h"
+#include "app/access/Announcer.h"
+#include "app/screenkit/AppVersion.h"
+#include "app/access/ArrangementScale.h"
+#include "app/widgets/Look.h"
+#include "app/screenkit/ScreenRegistry.h"
+#include "app/screenkit/UserPrompts.h"
 
 #include "results/WindowPrinter.h"
 

@@ -3,7 +3,7 @@
 #include "AttemptSource.h"
 #include "BankTexts.h"
 
-#include "app/Screen.h"
+#include "app/screenkit/Screen.h"
 
 #include <functional>
 #include <memory>

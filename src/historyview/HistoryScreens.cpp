@@ -1,6 +1,6 @@
 #include "HistoryScreens.h"
 
-#include "app/ScreenRegistry.h"
+#include "app/screenkit/ScreenRegistry.h"
 
 void registerHistoryScreens(ScreenRegistry &screens, HistoryScreen::SourceOpener opener)
 {

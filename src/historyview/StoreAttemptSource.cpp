@@ -174,7 +174,7 @@ QString StoreAttemptSource::revision() const
 {
     // The write-ahead log takes new attempts before the file itself does.
     QString stamp;
-    for (const QString &file : {m_store.path(), m_store.path() + QStringLiteral("-wal")}) {
+    for (const QString &file : QStringList{m_store.path(), m_store.path() + QStringLiteral("-wal")}) {
         const QFileInfo info(file);
         stamp += info.exists() ? QStringLiteral("%1:%2;").arg(info.lastModified().toMSecsSinceEpoch()).arg(info.size())
                                : QStringLiteral("-;");

@@ -2,7 +2,7 @@
 
 #include "InfoServices.h"
 
-#include "app/Screen.h"
+#include "app/screenkit/Screen.h"
 
 // frmAbout: the title, the version, what the practice exams are, and a way to the system's
 // information tool. OK closes it; the next showing builds it afresh.

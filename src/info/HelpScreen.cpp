@@ -4,10 +4,10 @@
 #include "settings/ProgramSettings.h"
 #include "LinkLabel.h"
 
-#include "app/AppVersion.h"
-#include "app/Look.h"
-#include "app/ScreenRegistry.h"
-#include "app/UserPrompts.h"
+#include "app/screenkit/AppVersion.h"
+#include "app/widgets/Look.h"
+#include "app/screenkit/ScreenRegistry.h"
+#include "app/screenkit/UserPrompts.h"
 
 #include <QApplication>
 #include <QFontMetricsF>

@@ -2,7 +2,7 @@
 
 #include "InfoServices.h"
 
-#include "app/Screen.h"
+#include "app/screenkit/Screen.h"
 
 class QPlainTextEdit;
 

@@ -3,7 +3,7 @@
 #include "AboutScreen.h"
 #include "HelpScreen.h"
 
-#include "app/ScreenRegistry.h"
+#include "app/screenkit/ScreenRegistry.h"
 
 void registerInfoScreens(ScreenRegistry &screens)
 {

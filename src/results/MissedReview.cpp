@@ -2,13 +2,13 @@
 
 #include "WindowPrinter.h"
 
-#include "app/AppVersion.h"
-#include "app/ExhibitButton.h"
-#include "app/Look.h"
-#include "app/ProgramValues.h"
-#include "app/QuestionPanel.h"
-#include "app/ScreenRegistry.h"
-#include "app/UserPrompts.h"
+#include "app/screenkit/AppVersion.h"
+#include "app/widgets/ExhibitButton.h"
+#include "app/widgets/Look.h"
+#include "app/screenkit/ProgramValues.h"
+#include "app/screenkit/QuestionPanel.h"
+#include "app/screenkit/ScreenRegistry.h"
+#include "app/screenkit/UserPrompts.h"
 
 #include "bank/ExamCatalogue.h"
 #include "bank/RecordView.h"

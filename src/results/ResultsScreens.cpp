@@ -3,7 +3,7 @@
 #include "MissedReview.h"
 #include "ScoreSheet.h"
 
-#include "app/ScreenRegistry.h"
+#include "app/screenkit/ScreenRegistry.h"
 
 #include "bank/ExamCatalogue.h"
 

@@ -2,12 +2,12 @@
 
 #include "WindowPrinter.h"
 
-#include "app/AppVersion.h"
-#include "app/ExamAttempts.h"
-#include "app/Look.h"
-#include "app/ProgramValues.h"
-#include "app/ScreenRegistry.h"
-#include "app/UserPrompts.h"
+#include "app/screenkit/AppVersion.h"
+#include "app/screenkit/ExamAttempts.h"
+#include "app/widgets/Look.h"
+#include "app/screenkit/ProgramValues.h"
+#include "app/screenkit/ScreenRegistry.h"
+#include "app/screenkit/UserPrompts.h"
 
 #include "bank/BankConnection.h"
 #include "bank/ExamCatalogue.h"

@@ -3,8 +3,8 @@
 #include "PagePlacement.h"
 #include "PrintQueue.h"
 
-#include "app/AppVersion.h"
-#include "app/UserPrompts.h"
+#include "app/screenkit/AppVersion.h"
+#include "app/screenkit/UserPrompts.h"
 
 #include <QCoreApplication>
 #include <QImage>

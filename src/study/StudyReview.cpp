@@ -1,8 +1,8 @@
 #include "StudyReview.h"
 
-#include "app/AppVersion.h"
-#include "app/ScreenRegistry.h"
-#include "app/UserPrompts.h"
+#include "app/screenkit/AppVersion.h"
+#include "app/screenkit/ScreenRegistry.h"
+#include "app/screenkit/UserPrompts.h"
 
 #include "bank/RecordView.h"
 

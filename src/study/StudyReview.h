@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/KeyRecordScreen.h"
-#include "app/QuestionStep.h"
+#include "app/screenkit/KeyRecordScreen.h"
+#include "app/screenkit/QuestionStep.h"
 
 // Form11, Form12, Form13: page through an exam's answer key outside an exam. The question number
 // is the screen's own; End goes back to question 1 and the main window.

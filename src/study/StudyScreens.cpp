@@ -2,7 +2,7 @@
 
 #include "StudyReview.h"
 
-#include "app/ScreenRegistry.h"
+#include "app/screenkit/ScreenRegistry.h"
 
 #include "bank/ExamCatalogue.h"
 

@@ -188,8 +188,8 @@ void TestBankReport::figures_data()
     texts[0].answers[2] = QStringLiteral("Use ") + answerRun.chopped(1);             // 79: fits
     texts[1].question = QStringLiteral("Question 2 reads %1 today? (Choose one.)").arg(QString(85, u'q'));
     texts[2].question = QStringLiteral("Question 3 reads %1 today? (Choose one.)").arg(QString(84, u'q'));
-    texts[2].answers[3] = (QStringLiteral("Answer 4 of question 3 ") + QStringLiteral("and so on ").repeated(25)).trimmed();
-    texts[2].answers[1] = (QStringLiteral("Answer 2 of question 3 ") + QStringLiteral("and so on ").repeated(21)).trimmed();
+    texts[2].answers[3] = QString(QStringLiteral("Answer 4 of question 3 ") + QStringLiteral("and so on ").repeated(25)).trimmed();
+    texts[2].answers[1] = QString(QStringLiteral("Answer 2 of question 3 ") + QStringLiteral("and so on ").repeated(21)).trimmed();
     texts[3].question = QStringLiteral("Which of these is the network\naddress of the subnet? (Choose\none.)");
     texts[4].explanation = QStringLiteral("Because the mask\nis /27.");
     texts[5].question = QStringLiteral("A script holds this line:\n    rm -rf /tmp/build\nWhat does it do? (Choose one.)");

@@ -2,7 +2,7 @@
 
 #include "TextBoxFit.h"
 
-#include "app/Look.h"
+#include "app/widgets/Look.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QPlainTextEdit>

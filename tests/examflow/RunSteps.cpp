@@ -3,7 +3,7 @@
 #include "ResultsFixture.h"
 #include "ViewsFixture.h"
 
-#include "app/ScreenClock.h"
+#include "app/screenkit/ScreenClock.h"
 #include "exam/ExamScreen.h"
 
 #include <QAction>

@@ -2,7 +2,7 @@
 
 #include "ShellFixture.h"
 
-#include "app/ScreenNames.h"
+#include "app/screenkit/ScreenNames.h"
 
 #include <QHash>
 #include <QString>

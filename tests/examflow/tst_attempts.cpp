@@ -2,9 +2,9 @@
 #include "RunSteps.h"
 #include "ViewsFixture.h"
 
-#include "app/DesktopQuit.h"
-#include "app/ExamAttempts.h"
-#include "app/ScreenClock.h"
+#include "app/shell/DesktopQuit.h"
+#include "app/screenkit/ExamAttempts.h"
+#include "app/screenkit/ScreenClock.h"
 #include "exam/ExamScreen.h"
 #include "exam/ExhibitPicture.h"
 #include "history/HistoryStore.h"

@@ -1,11 +1,11 @@
-#include "app/ScreenNames.h"
+#include "app/screenkit/ScreenNames.h"
 #include "PictureFiles.h"
 #include "ResultsFixture.h"
 #include "RunSteps.h"
 #include "ViewsFixture.h"
 
-#include "app/DesktopQuit.h"
-#include "app/ScreenClock.h"
+#include "app/shell/DesktopQuit.h"
+#include "app/screenkit/ScreenClock.h"
 #include "exam/ExamScreen.h"
 #include "exam/ExhibitPicture.h"
 

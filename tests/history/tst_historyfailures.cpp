@@ -406,7 +406,7 @@ void TestHistoryFailures::twoProgramsAtOnce()
         QVERIFY(writer->waitForFinished(120000));
         const QByteArray output = writer->readAllStandardOutput();
         QVERIFY2(writer->exitStatus() == QProcess::NormalExit && writer->exitCode() == 0,
-                 (output + writer->readAllStandardError()).constData());
+                 QByteArray(output + writer->readAllStandardError()).constData());
         QCOMPARE(linesOf(output).size(), each);
     }
     HistoryStore store(historyPath());

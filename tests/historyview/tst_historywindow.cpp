@@ -3,8 +3,8 @@
 #include "PrivateCups.h"
 #include "ShellFixture.h"
 
-#include "app/ArrangementScale.h"
-#include "app/Zoom.h"
+#include "app/access/ArrangementScale.h"
+#include "app/screenkit/Zoom.h"
 #include "history/HistoryStore.h"
 #include "historyview/FigureTable.h"
 #include "historyview/HistoryScreen.h"

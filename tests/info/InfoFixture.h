@@ -3,9 +3,9 @@
 #include "ScreenProbe.h"
 #include "ScriptedPrompts.h"
 
-#include "app/Screen.h"
-#include "app/Shell.h"
-#include "app/ShellScreens.h"
+#include "app/screenkit/Screen.h"
+#include "app/shell/Shell.h"
+#include "app/shell/ShellScreens.h"
 #include "info/InfoScreens.h"
 
 #include <QProcess>

@@ -1,7 +1,7 @@
 // The windows' frames as a real window manager draws them: openbox on a private X server, which
 // under_openbox.sh starts. Openbox says what it offers on a window in _NET_WM_ALLOWED_ACTIONS and
 // draws a title bar button for each of them; the size of its frame is _NET_FRAME_EXTENTS.
-#include "app/ScreenNames.h"
+#include "app/screenkit/ScreenNames.h"
 #include "ShellFixture.h"
 
 #include <QGuiApplication>

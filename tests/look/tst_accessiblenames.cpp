@@ -1,8 +1,8 @@
 #include "ScreenTour.h"
 #include "ShellFixture.h"
 
-#include "app/ClickableLabel.h"
-#include "app/ScreenClock.h"
+#include "app/widgets/ClickableLabel.h"
+#include "app/screenkit/ScreenClock.h"
 #include "exam/ExamScreen.h"
 
 #include <QAccessible>

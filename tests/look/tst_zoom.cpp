@@ -1,8 +1,8 @@
 #include "ScreenTour.h"
 #include "ShellFixture.h"
 
-#include "app/ArrangementScale.h"
-#include "app/Zoom.h"
+#include "app/access/ArrangementScale.h"
+#include "app/screenkit/Zoom.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>

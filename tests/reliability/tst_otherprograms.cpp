@@ -1,7 +1,7 @@
 #include "FixtureBank.h"
 #include "ShellFixture.h"
 
-#include "app/ScreenNames.h"
+#include "app/screenkit/ScreenNames.h"
 #include "bank/BankConnection.h"
 
 #include <QAction>

@@ -10,6 +10,6 @@
     do {                                                                                          \
         const QByteArray quorvaneMissing = QByteArray(what);                                      \
         if (qEnvironmentVariableIsSet("CI"))                                                      \
-            QFAIL((quorvaneMissing + " (CI is set, so the set-up should have provided it)").constData()); \
+            QFAIL(QByteArray(quorvaneMissing + " (CI is set, so the set-up should have provided it)").constData()); \
         QSKIP(quorvaneMissing.constData());                                                       \
     } while (false)

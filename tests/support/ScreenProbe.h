@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ScreenNames.h"
+#include "app/screenkit/ScreenNames.h"
 #include "exam/ExhibitPicture.h"
 #include "info/LinkLabel.h"
 

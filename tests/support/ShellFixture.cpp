@@ -1,6 +1,6 @@
 #include "ShellFixture.h"
 
-#include "app/Screen.h"
+#include "app/screenkit/Screen.h"
 #include "ProgramScreens.h"
 
 ShellFixture::ShellFixture(int questions, const QVector<int> &withExhibit)

@@ -4,7 +4,7 @@
 #include "ScreenProbe.h"
 #include "ScriptedPrompts.h"
 
-#include "app/Shell.h"
+#include "app/shell/Shell.h"
 
 #include <QDir>
 #include <QWidget>

@@ -14,7 +14,7 @@ void addField(QCryptographicHash &hash, const QString &value)
 {
     // Length first, so that field boundaries cannot shift between two different banks.
     const QByteArray utf8 = value.toUtf8();
-    hash.addData(QByteArray::number(utf8.size()) + ':');
+    hash.addData(QByteArray(QByteArray::number(utf8.size()) + ':'));
     hash.addData(utf8);
 }
 

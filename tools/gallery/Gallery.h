@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/Screen.h"
-#include "app/Shell.h"
+#include "app/screenkit/Screen.h"
+#include "app/shell/Shell.h"
 
 #include <QString>
 

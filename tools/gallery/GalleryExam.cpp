@@ -2,7 +2,7 @@
 
 #include "exam/AnswerView.h"
 #include "exam/ExamScreen.h"
-#include "app/ScreenClock.h"
+#include "app/screenkit/ScreenClock.h"
 
 #include <QCheckBox>
 #include <QDir>

@@ -8,8 +8,8 @@
 #include "Gallery.h"
 #include "ProgramScreens.h"
 
-#include "app/Look.h"
-#include "app/Zoom.h"
+#include "app/widgets/Look.h"
+#include "app/screenkit/Zoom.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

@@ -1,11 +1,11 @@
 #include "Gallery.h"
 
-#include "app/Zoom.h"
+#include "app/screenkit/Zoom.h"
 #include "ScriptedPrompts.h"
 
 #include "ProgramScreens.h"
 
-#include "app/ScreenRegistry.h"
+#include "app/screenkit/ScreenRegistry.h"
 #include "bank/BankConnection.h"
 #include "exam/ExamScreen.h"
 #include "results/MissedReview.h"

@@ -1,6 +1,6 @@
 #include "Gallery.h"
 
-#include "app/ScreenClock.h"
+#include "app/screenkit/ScreenClock.h"
 #include "study/StudyReview.h"
 
 void drawStudyScreens(Gallery &gallery)
