@@ -41,7 +41,7 @@ bool makeBank(const QString &path, int rows, QString *error)
                 return false;
         }
     }
-    return BankSchema::insertTestInformation(*bank, TestInformation{QStringLiteral("Bench"), {}, {}, {}, {}, 58}, error)
+    return BankSchema::insertExamDescription(*bank, ExamDescription{QStringLiteral("Bench"), {}, {}, {}, {}, 58}, error)
            && bank->execute(QStringLiteral("COMMIT"), error);
 }
 

@@ -129,7 +129,7 @@ bool BankSchema::insertQuestion(BankConnection &bank, const QString &table, cons
     return insert.run(values, error);
 }
 
-bool BankSchema::insertTestInformation(BankConnection &bank, const TestInformation &info, QString *error)
+bool BankSchema::insertExamDescription(BankConnection &bank, const ExamDescription &info, QString *error)
 {
     SqlStatement insert = bank.prepare(
         QStringLiteral("INSERT INTO %1 (test_name, author_name, copyright_date, test_description, "

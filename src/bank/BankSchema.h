@@ -1,7 +1,7 @@
 #pragma once
 
 #include "QuestionRecord.h"
-#include "TestInformation.h"
+#include "ExamDescription.h"
 
 #include <QString>
 #include <QStringList>
@@ -44,5 +44,5 @@ public:
     static bool createCount(BankConnection &bank, const QString &table, QString *error);
     static bool insertQuestion(BankConnection &bank, const QString &table, const QuestionRecord &record,
                                QString *error);
-    static bool insertTestInformation(BankConnection &bank, const TestInformation &info, QString *error);
+    static bool insertExamDescription(BankConnection &bank, const ExamDescription &info, QString *error);
 };

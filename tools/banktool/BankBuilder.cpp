@@ -98,7 +98,7 @@ bool BankBuilder::write(const std::array<QVector<QuestionRecord>, 3> &exams,
                 }
             }
         }
-        if (!BankSchema::insertTestInformation(*bank, information.information(), &error)
+        if (!BankSchema::insertExamDescription(*bank, information.information(), &error)
             || !bank->execute(QStringLiteral("COMMIT"), &error))
             return fail(error);
     }

@@ -169,7 +169,7 @@ void checkExhibits(const ExamEntry &exam, const QVector<StoredQuestion> &respons
     }
 }
 
-void checkTestInformation(BankConnection &bank, int questionsPerExam, QStringList &out)
+void checkExamDescription(BankConnection &bank, int questionsPerExam, QStringList &out)
 {
     const QString table = BankSchema::testInformationTable();
     QString error;
@@ -313,7 +313,7 @@ std::optional<BankCheckReport> BankChecker::check(const QString &path, QString *
         if (m_options.checkExhibits)
             checkExhibits(exam, *response, *key, runFolder, report.violations, pictures);
     }
-    checkTestInformation(*bank, m_options.questionsPerExam, report.violations);
+    checkExamDescription(*bank, m_options.questionsPerExam, report.violations);
     checkTopics(*bank, keyIds, report.violations);
     report.exhibits = int(pictures.size());
     return report;

@@ -3,7 +3,7 @@
 #include "SourceProblem.h"
 
 #include "bank/QuestionTopics.h"
-#include "bank/TestInformation.h"
+#include "bank/ExamDescription.h"
 
 #include <QDir>
 #include <QList>
@@ -20,7 +20,7 @@ public:
     InformationSource(const QString &sourcesDir, int requiredQuestions);
 
     bool read();
-    const TestInformation &information() const { return m_information; }
+    const ExamDescription &information() const { return m_information; }
     // The topics of the `topics:` list, in its order. A file without that list declares none,
     // and builds a bank without topics.
     bool declaresTopics() const { return m_declaresTopics; }
@@ -31,7 +31,7 @@ public:
 private:
     QDir m_sources;
     int m_requiredQuestions;
-    TestInformation m_information;
+    ExamDescription m_information;
     bool m_declaresTopics = false;
     QList<Topic> m_topics;
     QList<SourceProblem> m_problems;

@@ -3,7 +3,7 @@
 #include <QString>
 
 // The exams' descriptive record, shown on the splash.
-struct TestInformation final
+struct ExamDescription final
 {
     QString testName;
     QString authorName;
