@@ -1,6 +1,7 @@
 // What End Exam adds to the score sheet once every attempt is kept: in a fresh program, the
-// questions read from the bank over the score sheet's own connection, the history file opened
-// and one 58-question attempt recorded in it, flushed to the disk.
+// questions read from the bank over the score sheet's own connection and handed to the history's
+// writer, on the screens' thread; and, on the writer's thread, the history file opened and the
+// 58-question attempt recorded in it, flushed to the disk.
 //   bench_recording [runs]          (default: 31; each run a fresh program)
 //   bench_recording --run HISTORY NEW   (one run, over the bank in the working folder; NEW is made)
 // Each run records into a copy of one history that already holds a year of practice (300
@@ -16,6 +17,7 @@
 #include "bank/QuestionTopics.h"
 #include "history/AttemptRecorder.h"
 #include "history/HistoryStore.h"
+#include "history/HistoryWriter.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -79,20 +81,22 @@ int runOnce(const QString &history, const QString &fresh)
     QTextStream out(stdout);
     out << "flush " << flushMs(QFileInfo(history).absolutePath()) << '\n';
     for (const auto &[name, path] : {std::pair{"record", history}, std::pair{"first", fresh}}) {
+        // Made with the shell as the program starts, as the score sheet finds it.
+        HistoryWriter writer(path);
+        QObject::connect(&writer, &HistoryWriter::failed, [](const FinishedAttempt &, const QString &reason) {
+            qFatal("%s", qPrintable(HistoryStore::recordingFailed(reason)));
+        });
         FinishedAttempt attempt = header(HeldAttempts);
         QElapsedTimer timer;
         timer.start();
-        HistoryStore store(path);
         if (!AttemptRecorder::readQuestions(*bank, attempt, &error))
             qFatal("%s", qPrintable(HistoryStore::recordingFailed(error)));
         const double read = msSince(timer);
-        if (!store.open(&error))
-            qFatal("%s", qPrintable(HistoryStore::recordingFailed(error)));
-        const double opened = msSince(timer);
-        if (!store.record(attempt, &error))
-            qFatal("%s", qPrintable(HistoryStore::recordingFailed(error)));
-        const double total = msSince(timer);
-        out << name << ' ' << total << ' ' << read << ' ' << opened - read << ' ' << total - opened << '\n';
+        writer.record(attempt);
+        const double added = msSince(timer);
+        writer.finish();
+        const double written = msSince(timer);
+        out << name << ' ' << added << ' ' << read << ' ' << written << '\n';
         if (attempt.questions.size() != 58)
             qFatal("the attempt has %d questions", int(attempt.questions.size()));
     }
@@ -148,7 +152,7 @@ int main(int argc, char *argv[])
     } // closed: the log is folded into the file and removed
 
     QList<double> record, first, flush;
-    std::array<QList<double>, 3> parts; // of the recording into the held history: read, open, record
+    std::array<QList<double>, 2> parts; // of the recording into the held history: read, written
     for (int run = 0; run < runs; ++run) {
         const QString history = work.filePath(QStringLiteral("run%1.sqlite").arg(run));
         const QString fresh = work.filePath(QStringLiteral("fresh%1/quorvane/history.sqlite").arg(run));
@@ -164,7 +168,7 @@ int main(int argc, char *argv[])
             const QList<QByteArray> words = line.split(' ');
             if (words.first() == "record") {
                 record << words.value(1).toDouble();
-                for (int p = 0; p < 3; ++p)
+                for (int p = 0; p < 2; ++p)
                     parts[p] << words.value(2 + p).toDouble();
             }
             else if (words.first() == "first")
@@ -182,22 +186,22 @@ int main(int argc, char *argv[])
     out << "what\tmedian_ms\t90th_percentile_ms\n";
     out << "floor: one 4 KB append flushed beside the history\t" << QString::number(BenchSupport::median(flush), 'f', 2)
         << '\t' << QString::number(BenchSupport::percentile(flush, 90), 'f', 2) << "\n";
-    out << "read 58 questions from the bank + open the history + record, history of " << HeldAttempts << " attempts\t"
-        << QString::number(BenchSupport::median(record), 'f', 2) << '\t'
+    out << "on the screens' thread: 58 questions read from the bank and handed to the writer, history of "
+        << HeldAttempts << " attempts\t" << QString::number(BenchSupport::median(record), 'f', 2) << '\t'
         << QString::number(BenchSupport::percentile(record, 90), 'f', 2) << "\n";
-    const char *partNames[] = {"  of which: questions read from the bank", "  of which: history opened",
-                               "  of which: attempt recorded (one transaction, flushed)"};
-    for (int p = 0; p < 3; ++p)
+    const char *partNames[] = {"  of which: questions read from the bank",
+                               "until written on the writer's thread (history opened, one transaction, flushed)"};
+    for (int p = 0; p < 2; ++p)
         out << partNames[p] << '\t' << QString::number(BenchSupport::median(parts[p]), 'f', 2) << '\t'
             << QString::number(BenchSupport::percentile(parts[p], 90), 'f', 2) << "\n";
-    out << "the same, the first recording (folder and file made)\t" << QString::number(BenchSupport::median(first), 'f', 2)
+    out << "on the screens' thread, the first recording (folder and file made)\t" << QString::number(BenchSupport::median(first), 'f', 2)
         << '\t' << QString::number(BenchSupport::percentile(first, 90), 'f', 2) << Qt::endl;
     const double floor = BenchSupport::median(flush);
-    BenchSupport::limitGoal(QStringLiteral("58 q: End Exam's recording of the attempt (fresh process)"),
+    BenchSupport::limitGoal(QStringLiteral("58 q: what recording adds to End Exam -> score sheet (fresh process)"),
                             BenchSupport::median(record), QStringLiteral("ms"), 5);
-    BenchSupport::figureOnly(QStringLiteral("58 q: the same, against one flush"), BenchSupport::median(record),
-                             QStringLiteral("ms"), floor);
-    BenchSupport::figureOnly(QStringLiteral("58 q: the first recording, history file made"), BenchSupport::median(first),
-                             QStringLiteral("ms"), floor);
+    BenchSupport::figureOnly(QStringLiteral("58 q: the same, the first recording of all"), BenchSupport::median(first),
+                             QStringLiteral("ms"));
+    BenchSupport::figureOnly(QStringLiteral("58 q: End Exam until the attempt is on the disk (writer's thread)"),
+                             BenchSupport::median(parts[1]), QStringLiteral("ms"), floor);
     return 0;
 }

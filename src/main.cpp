@@ -54,7 +54,7 @@ int main(int argc, char *argv[])
         shell.start();
         // A training room's seat sends each recorded attempt on to the class server; nothing waits.
         std::unique_ptr<AttemptSender> seat;
-        if (HistoryStore *history = shell.context().history; history && !settings.classServer().isEmpty()) {
+        if (HistoryStore *history = shell.history(); history && !settings.classServer().isEmpty()) {
             seat = std::make_unique<AttemptSender>(*history, settings.classServer());
             QObject::connect(seat.get(), &AttemptSender::notice, seat.get(), [&prompts](const QString &line) {
                 prompts.tell(QApplication::activeWindow(), AppVersion::title(), line, UserPrompts::Icon::None);

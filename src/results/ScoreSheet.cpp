@@ -16,6 +16,7 @@
 
 #include "history/AttemptRecorder.h"
 #include "history/HistoryStore.h"
+#include "history/HistoryWriter.h"
 
 #include "scoring/ExamScore.h"
 
@@ -89,8 +90,8 @@ void ScoreSheet::present(ExamAttempt &attempt)
                        UserPrompts::Icon::Warning);
         return;
     }
-    // The sheet first: the history's disk never holds it up.
-    if (history())
+    // The sheet first; the history's disk never holds it up.
+    if (historyWriter())
         QTimer::singleShot(0, this, [this, &attempt] { recordInHistory(attempt); });
 }
 
@@ -108,10 +109,11 @@ void ScoreSheet::recordInHistory(ExamAttempt &attempt)
     finished.passMark = attempt.score->passMark;
     finished.passed = attempt.score->passed;
     finished.ending = attempt.ending;
+    // The bank is read here, on the screens' own connection; the file is written on the writer's thread.
     QString error;
     const std::shared_ptr<BankConnection> bank = BankConnection::shared(BankConnection::Access::ReadOnly, &error);
-    if (bank && AttemptRecorder::record(*bank, finished, *history(), &error)) {
-        attempts().recorded();
+    if (bank && AttemptRecorder::readQuestions(*bank, finished, &error)) {
+        historyWriter()->record(finished);
         return;
     }
     prompts().tell(window(), AppVersion::title(), HistoryStore::recordingFailed(error), UserPrompts::Icon::Warning);

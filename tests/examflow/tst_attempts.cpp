@@ -366,6 +366,7 @@ void TestAttempts::everyScoredAttemptIsRecorded()
     ExamScreen *second = launch(f, 3);
     runOut(second); // every question missed
     QCoreApplication::processEvents(); // the history is written once the sheet is up
+    f.shell().historyWriter()->finish();
 
     HistoryStore history(f.bank().folder() + QStringLiteral("/history.sqlite"));
     QString error;
@@ -407,6 +408,7 @@ void TestAttempts::historyThatFailsCostsNothing()
     ExamScreen *exam = launch(f, 2);
     endWithMissed(f, exam, 1);
     QCoreApplication::processEvents();
+    f.shell().historyWriter()->finish();
     QCOMPARE(shown(f, Sheet, "lblScoreObtained"), QStringLiteral("750/1000"));
     const QStringList told = toldMessages(f);
     QCOMPARE(told.size(), 1);

@@ -62,7 +62,7 @@ protected:
     UserPrompts &prompts() { return m_context.prompts; }
     ExamAttempts &attempts() const { return m_context.attempts; }
     ExhibitLinks &exhibits() { return m_context.exhibits; }
-    HistoryStore *history() { return m_context.history; }
+    HistoryWriter *historyWriter() { return m_context.historyWriter; }
     ScreenContext &context() { return m_context; }
 
     // Opens `viewer` on the exhibit `path` of this screen's question and hides this screen; the

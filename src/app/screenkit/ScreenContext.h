@@ -2,7 +2,7 @@
 
 class ExamAttempts;
 class ExhibitLinks;
-class HistoryStore;
+class HistoryWriter;
 struct ProgramValues;
 class ScreenRegistry;
 class UserPrompts;
@@ -16,6 +16,6 @@ struct ScreenContext final
     UserPrompts &prompts;
     ExamAttempts &attempts;
     ExhibitLinks &exhibits;
-    // The candidate's attempt history; null where the run keeps none.
-    HistoryStore *history;
+    // Records into the candidate's attempt history; null where the run keeps none.
+    HistoryWriter *historyWriter;
 };

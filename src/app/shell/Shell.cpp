@@ -1,5 +1,8 @@
 #include "app/shell/Shell.h"
 
+#include "app/screenkit/AppVersion.h"
+#include "app/screenkit/UserPrompts.h"
+
 #include "bank/LockWait.h"
 
 #include <QCursor>
@@ -20,10 +23,20 @@ void showWaiting(bool waiting)
 
 Shell::Shell(UserPrompts &prompts, const QString &historyFile)
     : m_history(historyFile.isEmpty() ? nullptr : std::make_unique<HistoryStore>(historyFile))
-    , m_context{m_values, m_screens, prompts, m_attempts, m_exhibits, m_history.get()}
+    , m_historyWriter(historyFile.isEmpty() ? nullptr : std::make_unique<HistoryWriter>(historyFile))
+    , m_context{m_values, m_screens, prompts, m_attempts, m_exhibits, m_historyWriter.get()}
 {
     m_screens.setContext(&m_context);
     LockWait::setObserver(&showWaiting);
+    if (!m_historyWriter)
+        return;
+    QObject::connect(m_historyWriter.get(), &HistoryWriter::recorded, m_historyWriter.get(),
+                     [this] { m_attempts.recorded(); });
+    QObject::connect(m_historyWriter.get(), &HistoryWriter::failed, m_historyWriter.get(),
+                     [&prompts](const FinishedAttempt &, const QString &reason) {
+                         prompts.tell(nullptr, AppVersion::title(), HistoryStore::recordingFailed(reason),
+                                      UserPrompts::Icon::Warning);
+                     });
 }
 
 Shell::~Shell()

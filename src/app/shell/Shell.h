@@ -7,6 +7,7 @@
 #include "app/screenkit/ScreenRegistry.h"
 
 #include "history/HistoryStore.h"
+#include "history/HistoryWriter.h"
 
 #include <memory>
 
@@ -31,12 +32,16 @@ public:
     ProgramValues &values() { return m_values; }
     ExamAttempts &attempts() { return m_attempts; }
     ExhibitLinks &exhibits() { return m_exhibits; }
+    // The history for what runs on this thread (a training room's outbox); null without one.
+    HistoryStore *history() { return m_history.get(); }
+    HistoryWriter *historyWriter() { return m_historyWriter.get(); }
 
 private:
     ProgramValues m_values;
     ExamAttempts m_attempts;
     ExhibitLinks m_exhibits;
     std::unique_ptr<HistoryStore> m_history;
+    std::unique_ptr<HistoryWriter> m_historyWriter;
     ScreenRegistry m_screens;
     ScreenContext m_context;
 };
