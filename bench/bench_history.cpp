@@ -25,6 +25,15 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QBarCategoryAxis>
+#include <QBarSet>
+#include <QChartView>
+#include <QDateTimeAxis>
+#include <QHorizontalBarSeries>
+#include <QLabel>
+#include <QLineSeries>
+#include <QValueAxis>
+#include <QVBoxLayout>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -81,6 +90,62 @@ int runOnce()
     if (!table || table->model()->rowCount() != Attempts)
         qFatal("the history window does not show the %d attempts", Attempts);
     QTextStream(stdout) << "frame " << frame << '\n';
+    return 0;
+}
+
+// What any window with the history's two charts costs: in a program that has painted a window
+// already (its fonts loaded, as Orvex's main window has), a bare window made with a line chart of
+// the 1,000 scores over time in three series and a bar chart of seven topics, until painted.
+int chartFloorOnce()
+{
+    QLabel first(QStringLiteral("Quorvane"));
+    first.show();
+    if (!BenchSupport::waitPainted(&first))
+        qFatal("the first window was not painted");
+
+    QElapsedTimer timer;
+    timer.start();
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *scores = new QChartView(new QChart);
+    scores->setRenderHint(QPainter::Antialiasing);
+    auto *time = new QDateTimeAxis;
+    auto *score = new QValueAxis;
+    scores->chart()->addAxis(time, Qt::AlignBottom);
+    scores->chart()->addAxis(score, Qt::AlignLeft);
+    const qint64 start = QDateTime(QDate(2024, 1, 8), QTime(9, 0), Qt::UTC).toMSecsSinceEpoch();
+    for (int exam = 0; exam < 3; ++exam) {
+        QList<QPointF> points;
+        for (int n = exam; n < Attempts; n += 3)
+            points.append(QPointF(double(start + qint64(n) * 8 * 3600 * 1000), 500 + (n * 37) % 500));
+        auto *series = new QLineSeries;
+        series->replace(points);
+        scores->chart()->addSeries(series);
+        series->attachAxis(time);
+        series->attachAxis(score);
+    }
+    time->setRange(QDateTime::fromMSecsSinceEpoch(start), QDateTime::fromMSecsSinceEpoch(start + qint64(Attempts) * 8 * 3600 * 1000));
+    score->setRange(0, 1000);
+    auto *topics = new QChartView(new QChart);
+    topics->setRenderHint(QPainter::Antialiasing);
+    auto *bars = new QHorizontalBarSeries;
+    auto *set = new QBarSet(QStringLiteral("Share right"));
+    auto *names = new QBarCategoryAxis;
+    for (int t = 1; t <= 7; ++t) {
+        *set << 10 * t;
+        names->append(QStringLiteral("Topic %1").arg(t));
+    }
+    bars->append(set);
+    topics->chart()->addSeries(bars);
+    topics->chart()->addAxis(names, Qt::AlignLeft);
+    bars->attachAxis(names);
+    layout->addWidget(scores);
+    layout->addWidget(topics);
+    window.resize(1024, 768);
+    window.show();
+    if (!BenchSupport::waitPainted(&window))
+        qFatal("the chart window was not painted");
+    QTextStream(stdout) << "charts " << msSince(timer) << '\n';
     return 0;
 }
 
@@ -190,6 +255,8 @@ int main(int argc, char *argv[])
         return runOnce();
     if (mode == QLatin1String("--memory"))
         return memoryOnce();
+    if (mode == QLatin1String("--charts"))
+        return chartFloorOnce();
     if (mode == QLatin1String("--make") && app.arguments().size() >= 3)
         return makeFolder(QDir(app.arguments().at(2)).absolutePath(), app.arguments().value(3, QString::number(Attempts)).toInt());
     const int runs = qMax(1, app.arguments().value(1, QStringLiteral("7")).toInt());
@@ -210,11 +277,12 @@ int main(int argc, char *argv[])
         << " s" << Qt::endl;
     const QString dataHome = qEnvironmentVariable("XDG_DATA_HOME");
 
-    QList<double> frames, keyedOpen;
+    QList<double> frames, keyedOpen, charts;
     for (int run = 0; run < runs; ++run) {
         // Each run a program of its own, so that nothing the screens load once is already loaded.
         frames << child(QStringLiteral("--run"), bank, dataHome).value("frame");
         keyedOpen << keyedOpenMs(bank.path());
+        charts << child(QStringLiteral("--charts"), bank, dataHome).value("charts");
     }
     const QHash<QByteArray, double> memory = child(QStringLiteral("--memory"), bank, dataHome);
 
@@ -226,11 +294,19 @@ int main(int argc, char *argv[])
                          QStringLiteral("<= 1.0x"));
     BenchSupport::report(QStringLiteral("File > History -> first frame, slowest"), *std::max_element(frames.begin(), frames.end()),
                          QStringLiteral("ms"), open);
+    const double chartFloor = BenchSupport::median(charts);
+    BenchSupport::report(QStringLiteral("the two charts alone in a bare window, first frame (floor)"), chartFloor,
+                         QStringLiteral("ms"), open);
+    BenchSupport::report(QStringLiteral("File > History -> first frame, against the charts alone"), frame,
+                         QStringLiteral("ms"), chartFloor);
     out << "screens loaded at once: " << memory.value("loaded") << " of " << ScreenNames::All.size() << Qt::endl;
     BenchSupport::report(QStringLiteral("peak memory, every screen but the history"), memory.value("others"), QStringLiteral("MiB"));
     BenchSupport::report(QStringLiteral("peak memory, every screen and the history"), memory.value("peak"), QStringLiteral("MiB"), 0,
                          QStringLiteral("<= 100 MB"));
     BenchSupport::ratioGoal(QStringLiteral("1,000 attempts: File > History -> first frame"), frame, QStringLiteral("ms"), open, 1.0);
+    BenchSupport::figureOnly(QStringLiteral("the history's two charts alone, first frame"), chartFloor, QStringLiteral("ms"), open);
+    BenchSupport::figureOnly(QStringLiteral("1,000 attempts: File > History -> first frame, against the charts alone"), frame,
+                             QStringLiteral("ms"), chartFloor);
     BenchSupport::limitGoal(QStringLiteral("every screen and the history of 1,000 attempts, peak memory"), memory.value("peak"),
                             QStringLiteral("MiB"), 100);
     return 0;
