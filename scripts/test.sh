@@ -13,7 +13,7 @@ QUORVANE_SANITIZE_BUILD=${QUORVANE_SANITIZE_BUILD:-$QUORVANE_BUILD-sanitize}
 sanitize="-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all"
 cmake -S "$QUORVANE_ROOT" -B "$QUORVANE_SANITIZE_BUILD" -DCMAKE_BUILD_TYPE=Debug "${launcher[@]}" \
     -DQUORVANE_BUILD_BENCH=OFF -DQUORVANE_WERROR=ON -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" -DCMAKE_CXX_FLAGS="$sanitize" \
-    -DCMAKE_EXE_LINKER_FLAGS="$sanitize" -DCMAKE_SHARED_LINKER_FLAGS="$sanitize"
+    -DCMAKE_EXE_LINKER_FLAGS="$sanitize" -DCMAKE_SHARED_LINKER_FLAGS="$sanitize" -DCMAKE_MODULE_LINKER_FLAGS="$sanitize"
 cmake --build "$QUORVANE_SANITIZE_BUILD" -j"$(nproc)"
 
 # Leaks that belong to the libraries under the program (fontconfig, Qt's platform plugins) are

@@ -5,7 +5,7 @@
 #include "app/shell/Shell.h"
 #include "app/screenkit/Zoom.h"
 #include "ProgramScreens.h"
-#include "classroom/AttemptSender.h"
+#include "classroom/ClassSeatLoader.h"
 #include "history/HistoryStore.h"
 #include "bank/BankConnection.h"
 #include "bank/BankKey.h"
@@ -53,14 +53,19 @@ int main(int argc, char *argv[])
         DesktopQuit desktopQuit(shell.screens());
         shell.start();
         // A training room's seat sends each recorded attempt on to the class server; nothing waits.
-        std::unique_ptr<AttemptSender> seat;
+        std::unique_ptr<ClassSeat> seat;
         if (HistoryStore *history = shell.history(); history && !settings.classServer().isEmpty()) {
-            seat = std::make_unique<AttemptSender>(*history, settings.classServer());
-            QObject::connect(seat.get(), &AttemptSender::notice, seat.get(), [&prompts](const QString &line) {
+            const auto tell = [&prompts](const QString &line) {
                 prompts.tell(QApplication::activeWindow(), AppVersion::title(), line, UserPrompts::Icon::None);
-            });
-            shell.attempts().setRecordedObserver([sender = seat.get()] { sender->attemptRecorded(); });
-            seat->start();
+            };
+            QString error;
+            seat = loadClassSeat(*history, settings.classServer(), tell, &error);
+            if (seat) {
+                shell.attempts().setRecordedObserver([seat = seat.get()] { seat->attemptRecorded(); });
+                seat->start();
+            } else {
+                tell(error);
+            }
         }
         code = app.exec();
     }
