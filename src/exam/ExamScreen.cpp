@@ -287,7 +287,7 @@ void ExamScreen::endExam(AttemptEnding ending)
 
 void ExamScreen::showAnswer()
 {
-    // The Parts' shared number follows the question on show, as the answer view opens.
+    // The screens' shared number follows the question on show, as the answer view opens.
     if (m_view->hasCurrent())
         setCounter(place());
     screens().hide(name());
