@@ -1,5 +1,9 @@
 #include "BenchSupport.h"
 
+#include "bank/BankConnection.h"
+#include "bank/BankKey.h"
+#include "bank/SqlStatement.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
@@ -166,6 +170,20 @@ void resetPeakMemory()
     QFile file(QStringLiteral("/proc/self/clear_refs"));
     if (file.open(QIODevice::WriteOnly))
         file.write("5");
+}
+
+double keyedOpenMs(const QString &bankPath)
+{
+    QString error;
+    BankKey::forget();
+    QElapsedTimer timer;
+    timer.start();
+    auto connection = BankConnection::open(BankConnection::Access::ReadOnly, &error, bankPath);
+    SqlStatement select = connection ? connection->prepare(QStringLiteral("SELECT question FROM IIS_Exam1 WHERE ID = 101"), &error)
+                                     : SqlStatement();
+    if (!select.isValid() || select.step() != SqlStatement::Step::Row)
+        qFatal("floor select failed: %s", qPrintable(error));
+    return timer.nsecsElapsed() / 1e6;
 }
 
 } // namespace BenchSupport

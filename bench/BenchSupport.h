@@ -23,6 +23,9 @@ void report(const QString &name, double value, const QString &unit, double floor
 void ratioGoal(const QString &name, double value, const QString &unit, double floor, double most);
 void limitGoal(const QString &name, double value, const QString &unit, double most);
 void figureOnly(const QString &name, double value, const QString &unit, double floor = 0);
+// The floor of the screens that open the bank: a new connection to the bank at `bankPath` keyed
+// with the password, the key derived afresh as the first open of a run does, and one select.
+double keyedOpenMs(const QString &bankPath);
 // Runs the event loop until the window has received a paint event (at most two seconds).
 bool waitPainted(QWidget *window);
 // Runs the event loop until the widget is painted again of its own accord, as after a change to

@@ -10,6 +10,7 @@
 //                            (a bank and a history of COUNT attempts, default 1,000, in FOLDER, to try
 //                            the window by hand: Orvex in FOLDER with XDG_DATA_HOME=FOLDER/data)
 #include "BenchSupport.h"
+#include "EveryScreen.h"
 #include "FixtureBank.h"
 #include "HistoryViewFixture.h"
 #include "ScriptedPrompts.h"
@@ -158,45 +159,16 @@ int memoryOnce()
     Shell shell(prompts);
     registerProgramScreens(shell.screens());
     shell.start();
-    shell.values().ExamSelector = 1;
-    shell.values().AnswersReviewSelector = 1;
-    // The exhibit viewers show the picture of the question last asked for its exhibit.
-    QDir().mkpath(QStringLiteral("exhibits"));
-    QImage picture(900, 650, QImage::Format_RGB32);
-    picture.fill(Qt::darkCyan);
-    picture.save(QStringLiteral("exhibits/e1q1.png"));
-    shell.values().ExhibitPath = QStringLiteral("exhibits/e1q1.png");
-    int loaded = 0;
-    for (const ScreenName name : ScreenNames::All) {
-        // The history comes last among the screens: what it adds is told apart.
+    // The history comes last among the screens: what it adds is told apart.
+    const int loaded = loadEveryScreen(shell, [](ScreenName name) {
         if (name == ScreenNames::History)
             QTextStream(stdout) << "others " << BenchSupport::peakMemoryMiB() << '\n';
-        shell.screens().show(name);
-        if (QWidget *window = windowOf(shell, name)) {
-            ++loaded;
-            BenchSupport::waitPainted(window);
-        }
-    }
+    });
     // What the history window does after its first frame (the questions missed most often) counts too.
     for (int i = 0; i < 3; ++i)
         QCoreApplication::processEvents();
     QTextStream(stdout) << "loaded " << loaded << "\nbefore " << before << "\npeak " << BenchSupport::peakMemoryMiB() << '\n';
     return 0;
-}
-
-// The floor, as bench_results takes it: a keyed open (the cipher derives the key) and one select.
-double keyedOpenMs(const QString &path)
-{
-    QString error;
-    BankKey::forget();
-    QElapsedTimer timer;
-    timer.start();
-    auto connection = BankConnection::open(BankConnection::Access::ReadOnly, &error, path);
-    SqlStatement select = connection ? connection->prepare(QStringLiteral("SELECT question FROM IIS_Exam1 WHERE ID = 101"), &error)
-                                     : SqlStatement();
-    if (!select.isValid() || select.step() != SqlStatement::Step::Row)
-        qFatal("floor select failed: %s", qPrintable(error));
-    return msSince(timer);
 }
 
 // Runs this program in `mode` over the bank and the history; its figures by name.
@@ -281,7 +253,7 @@ int main(int argc, char *argv[])
     for (int run = 0; run < runs; ++run) {
         // Each run a program of its own, so that nothing the screens load once is already loaded.
         frames << child(QStringLiteral("--run"), bank, dataHome).value("frame");
-        keyedOpen << keyedOpenMs(bank.path());
+        keyedOpen << BenchSupport::keyedOpenMs(bank.path());
         charts << child(QStringLiteral("--charts"), bank, dataHome).value("charts");
     }
     const QHash<QByteArray, double> memory = child(QStringLiteral("--memory"), bank, dataHome);

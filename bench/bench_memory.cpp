@@ -1,6 +1,7 @@
 // Peak memory with every one of the program's screens loaded at once, over the shipped-size bank.
 //   bench_memory
 #include "BenchSupport.h"
+#include "EveryScreen.h"
 #include "FixtureBank.h"
 #include "ScriptedPrompts.h"
 
@@ -34,23 +35,7 @@ int main(int argc, char *argv[])
     Shell shell(prompts);
     registerProgramScreens(shell.screens());
     shell.start();
-    shell.values().ExamSelector = 1;
-    shell.values().AnswersReviewSelector = 1;
-    // The exhibit viewers show the picture of the question last asked for its exhibit.
-    QDir().mkpath(QStringLiteral("exhibits"));
-    QImage picture(900, 650, QImage::Format_RGB32);
-    picture.fill(Qt::darkCyan);
-    picture.save(QStringLiteral("exhibits/e1q1.png"));
-    shell.values().ExhibitPath = QStringLiteral("exhibits/e1q1.png");
-    int loaded = 0;
-    for (const ScreenName name : ScreenNames::All) {
-        shell.screens().show(name);
-        Screen *screen = shell.screens().find(name);
-        if (screen && screen->isLoaded()) {
-            ++loaded;
-            BenchSupport::waitPainted(screen->window());
-        }
-    }
+    const int loaded = loadEveryScreen(shell);
     QTextStream(stdout) << "screens loaded at once: " << loaded << " of " << ScreenNames::All.size()
                         << Qt::endl;
     BenchSupport::report(QStringLiteral("peak memory before any screen"), before, QStringLiteral("MiB"));

@@ -60,21 +60,6 @@ int runOnce()
     return 0;
 }
 
-// The floor, as bench_screens takes it: a keyed open (the cipher derives the key) and one select.
-double keyedOpenMs(const QString &path)
-{
-    QString error;
-    BankKey::forget();
-    QElapsedTimer timer;
-    timer.start();
-    auto connection = BankConnection::open(BankConnection::Access::ReadOnly, &error, path);
-    SqlStatement select = connection ? connection->prepare(QStringLiteral("SELECT question FROM IIS_Exam1 WHERE ID = 101"), &error)
-                                     : SqlStatement();
-    if (!select.isValid() || select.step() != SqlStatement::Step::Row)
-        qFatal("floor select failed: %s", qPrintable(error));
-    return msSince(timer);
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
@@ -104,7 +89,7 @@ int main(int argc, char *argv[])
             else if (words.first() == "review")
                 firstMissed << words.value(1).toDouble();
         }
-        keyedOpen << keyedOpenMs(bank.path());
+        keyedOpen << BenchSupport::keyedOpenMs(bank.path());
     }
     if (scoreSheet.size() != runs || firstMissed.size() != runs)
         qFatal("a run left out a figure");
