@@ -81,7 +81,8 @@ int runOnce(const QString &history, const QString &fresh)
     QTextStream out(stdout);
     out << "flush " << flushMs(QFileInfo(history).absolutePath()) << '\n';
     for (const auto &[name, path] : {std::pair{"record", history}, std::pair{"first", fresh}}) {
-        // Made with the shell as the program starts, as the score sheet finds it.
+        // Made with the shell as the program starts; its thread starts with the first attempt,
+        // inside the timing, as at the candidate's first End Exam.
         HistoryWriter writer(path);
         QObject::connect(&writer, &HistoryWriter::failed, [](const FinishedAttempt &, const QString &reason) {
             qFatal("%s", qPrintable(HistoryStore::recordingFailed(reason)));

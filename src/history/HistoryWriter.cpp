@@ -11,7 +11,6 @@ HistoryWriter::HistoryWriter(QString historyFile, QObject *parent)
 {
     m_thread.setObjectName(QStringLiteral("history writer"));
     m_writing->moveToThread(&m_thread);
-    m_thread.start();
 }
 
 HistoryWriter::~HistoryWriter()
@@ -23,6 +22,9 @@ HistoryWriter::~HistoryWriter()
 
 void HistoryWriter::record(const FinishedAttempt &attempt)
 {
+    // Started by the first attempt, so that a run that records nothing never pays for the thread.
+    if (!m_thread.isRunning())
+        m_thread.start();
     QMetaObject::invokeMethod(m_writing.get(), [this, attempt] {
         if (!m_store)
             m_store = std::make_unique<HistoryStore>(m_path);
@@ -48,5 +50,7 @@ void HistoryWriter::finish()
 // The writes run in the order given, so an empty one queued behind them returns after the last.
 void HistoryWriter::waitForWrites()
 {
+    if (!m_thread.isRunning())
+        return; // nothing was ever handed over
     QMetaObject::invokeMethod(m_writing.get(), [] {}, Qt::BlockingQueuedConnection);
 }

@@ -25,6 +25,7 @@ private slots:
     void aLockedFileHoldsUpNoCaller();
     void aFailureComesBackWithItsReason();
     void endingTheWriterWritesWhatWasHandedOver();
+    void aWriterGivenNothingTouchesNothing();
 
 private:
     QString historyPath() const { return m_dir->filePath(QStringLiteral("history.sqlite")); }
@@ -124,6 +125,16 @@ void TestHistoryWriter::endingTheWriterWritesWhatWasHandedOver()
         writer.record(makeAttempt(QStringLiteral("Ann"), 2, at("2026-12-14T10:00:00Z")));
     }
     QCOMPARE(recordedCandidates(), (QStringList{"Ann 1", "Ann 2"}));
+}
+
+// A run without an exam: finishing and ending return at once, and no history file is made.
+void TestHistoryWriter::aWriterGivenNothingTouchesNothing()
+{
+    {
+        HistoryWriter writer(historyPath());
+        writer.finish();
+    }
+    QVERIFY(!QFile::exists(historyPath()));
 }
 
 QTEST_GUILESS_MAIN(TestHistoryWriter)

@@ -5,6 +5,7 @@
 
 #include "bank/LockWait.h"
 
+#include <QApplication>
 #include <QCursor>
 #include <QGuiApplication>
 
@@ -34,8 +35,9 @@ Shell::Shell(UserPrompts &prompts, const QString &historyFile)
                      [this] { m_attempts.recorded(); });
     QObject::connect(m_historyWriter.get(), &HistoryWriter::failed, m_historyWriter.get(),
                      [&prompts](const FinishedAttempt &, const QString &reason) {
-                         prompts.tell(nullptr, AppVersion::title(), HistoryStore::recordingFailed(reason),
-                                      UserPrompts::Icon::Warning);
+                         // Over the screen in front, at its zoom, as the score sheet's own messages.
+                         prompts.tell(QApplication::activeWindow(), AppVersion::title(),
+                                      HistoryStore::recordingFailed(reason), UserPrompts::Icon::Warning);
                      });
 }
 
