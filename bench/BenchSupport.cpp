@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QFile>
+#include <QMenu>
 #include <QTextStream>
 #include <QWidget>
 
@@ -184,6 +185,19 @@ double keyedOpenMs(const QString &bankPath)
     if (!select.isValid() || select.step() != SqlStatement::Step::Row)
         qFatal("floor select failed: %s", qPrintable(error));
     return timer.nsecsElapsed() / 1e6;
+}
+
+QMenu *openFileMenuAndRead(QWidget *window)
+{
+    auto *file = window->findChild<QMenu *>(QStringLiteral("mnuFile"));
+    if (!file)
+        qFatal("no File menu");
+    file->popup(window->mapToGlobal(QPoint(0, 0)));
+    QElapsedTimer reading;
+    reading.start();
+    while (reading.elapsed() < 500)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return file;
 }
 
 } // namespace BenchSupport

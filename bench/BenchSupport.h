@@ -3,6 +3,7 @@
 #include <QString>
 #include <QVector>
 
+class QMenu;
 class QWidget;
 
 // Figures shared by the benchmark programs: sample statistics, the floor ratio and waiting until a
@@ -26,6 +27,9 @@ void figureOnly(const QString &name, double value, const QString &unit, double f
 // The floor of the screens that open the bank: a new connection to the bank at `bankPath` keyed
 // with the password, the key derived afresh as the first open of a run does, and one select.
 double keyedOpenMs(const QString &bankPath);
+// Opens `window`'s File menu and lets half a second pass over it, as a candidate reads it (and as
+// the menu starts the bank's key on a thread of its own); the menu is returned open.
+QMenu *openFileMenuAndRead(QWidget *window);
 // Runs the event loop until the window has received a paint event (at most two seconds).
 bool waitPainted(QWidget *window);
 // Runs the event loop until the widget is painted again of its own accord, as after a change to

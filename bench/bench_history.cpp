@@ -70,14 +70,7 @@ int runOnce()
     QWidget *main = windowOf(shell, ScreenNames::MainWindow);
     if (!BenchSupport::waitPainted(main))
         qFatal("the main window was not painted");
-    auto *file = main->findChild<QMenu *>(QStringLiteral("mnuFile"));
-    if (!file)
-        qFatal("no File menu");
-    file->popup(main->mapToGlobal(QPoint(0, 0)));
-    QElapsedTimer reading;
-    reading.start();
-    while (reading.elapsed() < 500)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QMenu *file = BenchSupport::openFileMenuAndRead(main);
 
     QElapsedTimer timer;
     timer.start();

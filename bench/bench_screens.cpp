@@ -270,14 +270,7 @@ int studyFirstOnce()
     ScriptedPrompts prompts;
     Run run(prompts);
     QWidget *main = run.window(ScreenNames::MainWindow);
-    auto *file = main->findChild<QMenu *>(QStringLiteral("mnuFile"));
-    if (!file)
-        qFatal("no File menu");
-    file->popup(main->mapToGlobal(QPoint(0, 0)));
-    QElapsedTimer reading;
-    reading.start();
-    while (reading.elapsed() < 500)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QMenu *file = BenchSupport::openFileMenuAndRead(main);
     QTextStream(stdout) << "studyfirst " << run.untilPainted([file] {
         QKeyEvent press(QEvent::KeyPress, Qt::Key_V, Qt::NoModifier, QStringLiteral("v"));
         QCoreApplication::sendEvent(file, &press);
