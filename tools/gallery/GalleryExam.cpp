@@ -34,9 +34,12 @@ QImage gridPicture(const QSize &size, const QString &title)
 
 void drawViewers(Gallery &gallery)
 {
-    QTemporaryDir dir;
-    const QString small = dir.filePath(QStringLiteral("small.png"));
-    const QString large = dir.filePath(QStringLiteral("large.png"));
+    // Inside the bank's folder and named relative to it, as a bank names its pictures: the viewers
+    // refuse any other place. Removed again once drawn.
+    QTemporaryDir dir(QDir::current().filePath(QStringLiteral("gallery-XXXXXX")));
+    const QString folder = QDir::current().relativeFilePath(dir.path());
+    const QString small = folder + QStringLiteral("/small.png");
+    const QString large = folder + QStringLiteral("/large.png");
     gridPicture({320, 200}, QStringLiteral("320 x 200")).save(small);
     gridPicture({1400, 1000}, QStringLiteral("1400 x 1000, cut off at the area's edges")).save(large);
     const QList<QPair<QString, QString>> pictures = {
