@@ -6,6 +6,7 @@
 //   bench_history [runs]     (default: 7)
 //   bench_history --run      (one run, over the bank in the working folder and $XDG_DATA_HOME)
 //   bench_history --memory   (the same, every screen)
+// The two charts alone, the floor beside the window, come from bench_chart_floor.
 //   bench_history --make FOLDER [COUNT]
 //                            (a bank and a history of COUNT attempts, default 1,000, in FOLDER, to try
 //                            the window by hand: Orvex in FOLDER with XDG_DATA_HOME=FOLDER/data)
@@ -26,15 +27,6 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
-#include <QBarCategoryAxis>
-#include <QBarSet>
-#include <QChartView>
-#include <QDateTimeAxis>
-#include <QHorizontalBarSeries>
-#include <QLabel>
-#include <QLineSeries>
-#include <QValueAxis>
-#include <QVBoxLayout>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -87,62 +79,6 @@ int runOnce()
     return 0;
 }
 
-// What any window with the history's two charts costs: in a program that has painted a window
-// already (its fonts loaded, as Orvex's main window has), a bare window made with a line chart of
-// the 1,000 scores over time in three series and a bar chart of seven topics, until painted.
-int chartFloorOnce()
-{
-    QLabel first(QStringLiteral("Quorvane"));
-    first.show();
-    if (!BenchSupport::waitPainted(&first))
-        qFatal("the first window was not painted");
-
-    QElapsedTimer timer;
-    timer.start();
-    QWidget window;
-    auto *layout = new QVBoxLayout(&window);
-    auto *scores = new QChartView(new QChart);
-    scores->setRenderHint(QPainter::Antialiasing);
-    auto *time = new QDateTimeAxis;
-    auto *score = new QValueAxis;
-    scores->chart()->addAxis(time, Qt::AlignBottom);
-    scores->chart()->addAxis(score, Qt::AlignLeft);
-    const qint64 start = QDateTime(QDate(2024, 1, 8), QTime(9, 0), Qt::UTC).toMSecsSinceEpoch();
-    for (int exam = 0; exam < 3; ++exam) {
-        QList<QPointF> points;
-        for (int n = exam; n < Attempts; n += 3)
-            points.append(QPointF(double(start + qint64(n) * 8 * 3600 * 1000), 500 + (n * 37) % 500));
-        auto *series = new QLineSeries;
-        series->replace(points);
-        scores->chart()->addSeries(series);
-        series->attachAxis(time);
-        series->attachAxis(score);
-    }
-    time->setRange(QDateTime::fromMSecsSinceEpoch(start), QDateTime::fromMSecsSinceEpoch(start + qint64(Attempts) * 8 * 3600 * 1000));
-    score->setRange(0, 1000);
-    auto *topics = new QChartView(new QChart);
-    topics->setRenderHint(QPainter::Antialiasing);
-    auto *bars = new QHorizontalBarSeries;
-    auto *set = new QBarSet(QStringLiteral("Share right"));
-    auto *names = new QBarCategoryAxis;
-    for (int t = 1; t <= 7; ++t) {
-        *set << 10 * t;
-        names->append(QStringLiteral("Topic %1").arg(t));
-    }
-    bars->append(set);
-    topics->chart()->addSeries(bars);
-    topics->chart()->addAxis(names, Qt::AlignLeft);
-    bars->attachAxis(names);
-    layout->addWidget(scores);
-    layout->addWidget(topics);
-    window.resize(1024, 768);
-    window.show();
-    if (!BenchSupport::waitPainted(&window))
-        qFatal("the chart window was not painted");
-    QTextStream(stdout) << "charts " << msSince(timer) << '\n';
-    return 0;
-}
-
 // Every screen of the program at once, the history window over the whole history among them.
 int memoryOnce()
 {
@@ -164,8 +100,9 @@ int memoryOnce()
     return 0;
 }
 
-// Runs this program in `mode` over the bank and the history; its figures by name.
-QHash<QByteArray, double> child(const QString &mode, const FixtureBank &bank, const QString &dataHome)
+// Runs this program in `mode` (or `program`) over the bank and the history; its figures by name.
+QHash<QByteArray, double> child(const QString &mode, const FixtureBank &bank, const QString &dataHome,
+                                const QString &program = QCoreApplication::applicationFilePath())
 {
     QProcess process;
     process.setWorkingDirectory(bank.folder());
@@ -173,7 +110,7 @@ QHash<QByteArray, double> child(const QString &mode, const FixtureBank &bank, co
     environment.insert(QStringLiteral("XDG_DATA_HOME"), dataHome);
     process.setProcessEnvironment(environment);
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process.start(QCoreApplication::applicationFilePath(), {mode});
+    process.start(program, {mode});
     if (!process.waitForFinished(600000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
         qFatal("a run failed");
     QHash<QByteArray, double> figures;
@@ -220,8 +157,6 @@ int main(int argc, char *argv[])
         return runOnce();
     if (mode == QLatin1String("--memory"))
         return memoryOnce();
-    if (mode == QLatin1String("--charts"))
-        return chartFloorOnce();
     if (mode == QLatin1String("--make") && app.arguments().size() >= 3)
         return makeFolder(QDir(app.arguments().at(2)).absolutePath(), app.arguments().value(3, QString::number(Attempts)).toInt());
     const int runs = qMax(1, app.arguments().value(1, QStringLiteral("7")).toInt());
@@ -247,7 +182,9 @@ int main(int argc, char *argv[])
         // Each run a program of its own, so that nothing the screens load once is already loaded.
         frames << child(QStringLiteral("--run"), bank, dataHome).value("frame");
         keyedOpen << BenchSupport::keyedOpenMs(bank.path());
-        charts << child(QStringLiteral("--charts"), bank, dataHome).value("charts");
+        charts << child(QStringLiteral("--run"), bank, dataHome,
+                        QCoreApplication::applicationDirPath() + QStringLiteral("/bench_chart_floor"))
+                      .value("charts");
     }
     const QHash<QByteArray, double> memory = child(QStringLiteral("--memory"), bank, dataHome);
 

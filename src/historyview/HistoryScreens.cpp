@@ -1,10 +1,17 @@
 #include "HistoryScreens.h"
 
-#include "app/screenkit/ScreenRegistry.h"
+#include "StoreAttemptSource.h"
 
-void registerHistoryScreens(ScreenRegistry &screens, HistoryScreen::SourceOpener opener)
+#include "app/screenkit/ScreenRegistry.h"
+#include "history/HistoryStore.h"
+
+std::unique_ptr<HistoryScreen> makeHistoryScreen(ScreenContext &context, const QString &historyFile)
 {
-    screens.add(ScreenNames::History, [opener = std::move(opener)](ScreenContext &c) {
-        return std::make_unique<HistoryScreen>(opener, c);
-    });
+    const QString file = historyFile.isEmpty() ? HistoryStore::defaultPath() : historyFile;
+    return std::make_unique<HistoryScreen>([file] { return std::make_unique<StoreAttemptSource>(file); }, context);
+}
+
+void registerHistoryScreens(ScreenRegistry &screens, const QString &historyFile)
+{
+    screens.add(ScreenNames::History, [historyFile](ScreenContext &c) { return makeHistoryScreen(c, historyFile); });
 }

@@ -15,7 +15,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 deb=$(ls "$work"/quorvane_*.deb)
 dpkg-deb -c "$deb" | awk '{print $6}' | sed 's|^\./|/|' >"$work/contents"
 for f in /usr/bin/quorvane /usr/lib/quorvane/Orvex /usr/lib/quorvane/quorvane-bank \
-         /usr/lib/quorvane/quorvane-class /usr/lib/quorvane/modules/quorvane-classroom.so /usr/share/man/man1/quorvane-class.1.gz \
+         /usr/lib/quorvane/quorvane-class /usr/lib/quorvane/modules/quorvane-classroom.so /usr/lib/quorvane/modules/quorvane-history.so /usr/share/man/man1/quorvane-class.1.gz \
          /usr/lib/quorvane/quorvane.ini /usr/share/quorvane/bank/orvex09.mdb \
          /usr/share/doc/quorvane/copyright; do
     grep -qx "$f" "$work/contents" || fail "the package lacks $f"

@@ -56,4 +56,15 @@ cp "$ticks" "$prefix/lib/quorvane/"
 "$prefix/lib/quorvane/$(basename "$ticks")" set "$data" || fail "could not tick"
 start_once
 [ "$("$prefix/lib/quorvane/$(basename "$ticks")" get "$data")" = 1 ] || fail "the second start lost the tick"
+
+# File > History opens the history window, whose code the installed program loads from its module.
+xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" bash -c '
+    "$1/bin/quorvane" & pid=$!
+    history=
+    if main=$(timeout 60 xdotool search --sync --onlyvisible --name "^Quorvane\$" | head -1) && [ -n "$main" ]; then
+        xdotool windowfocus --sync "$main" key alt+f h
+        history=$(timeout 60 xdotool search --sync --onlyvisible --name "^History" | head -1) || true
+    fi
+    kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null
+    [ -n "$history" ]' _ "$prefix" || fail "File > History opened no history window"
 echo "install: 1 passed, 0 failed"

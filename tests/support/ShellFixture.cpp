@@ -2,6 +2,7 @@
 
 #include "app/screenkit/Screen.h"
 #include "ProgramScreens.h"
+#include "historyview/HistoryScreens.h"
 
 ShellFixture::ShellFixture(int questions, const QVector<int> &withExhibit)
     : m_bank(questions, withExhibit), m_previousFolder(QDir::currentPath())
@@ -9,7 +10,8 @@ ShellFixture::ShellFixture(int questions, const QVector<int> &withExhibit)
     QDir::setCurrent(m_bank.folder());
     // The run's attempts go into a history of its own, beside its bank.
     m_shell = std::make_unique<Shell>(m_prompts, m_bank.folder() + QStringLiteral("/history.sqlite"));
-    registerProgramScreens(m_shell->screens());
+    // The history window linked in: the tests look into its charts.
+    registerProgramScreens(m_shell->screens(), QString(), registerHistoryScreens);
 }
 
 ShellFixture::~ShellFixture()

@@ -7,6 +7,7 @@
 
 #include "Gallery.h"
 #include "ProgramScreens.h"
+#include "historyview/HistoryScreens.h"
 
 #include "app/widgets/Look.h"
 #include "app/screenkit/Zoom.h"
@@ -37,7 +38,8 @@ bool drawAll(const QString &output, const QString &bankFolder, int percent)
 
     ScriptedPrompts prompts;
     Shell shell(prompts);
-    registerProgramScreens(shell.screens());
+    // The history window linked in: the gallery looks into it.
+    registerProgramScreens(shell.screens(), QString(), registerHistoryScreens);
     Zoom zoom(shell.screens(), QString(), QString());
     zoom.setPercent(percent);
     Gallery gallery(shell, output, percent);

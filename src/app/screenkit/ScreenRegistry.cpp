@@ -23,6 +23,19 @@ void ScreenRegistry::add(ScreenName name, Factory factory)
     m_factories.insert(name, std::move(factory));
 }
 
+void ScreenRegistry::addPreparation(ScreenName name, std::function<void()> prepare)
+{
+    requireRegistered(name);
+    m_preparations.insert(name, std::move(prepare));
+}
+
+void ScreenRegistry::prepare(ScreenName name) const
+{
+    requireRegistered(name);
+    if (const auto found = m_preparations.constFind(name); found != m_preparations.constEnd())
+        (*found)();
+}
+
 QString ScreenRegistry::registrationProblem(ScreenName name) const
 {
     return m_factories.contains(name) ? QStringLiteral("The screen %1 is registered twice.").arg(name.text()) : QString();

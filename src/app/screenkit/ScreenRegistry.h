@@ -33,6 +33,10 @@ public:
     void setContext(ScreenContext *context) { m_context = context; }
     // The factory's screen must carry this name.
     void add(ScreenName name, Factory factory);
+    // Work that makes the first Show of `name` quicker, started where that Show may soon follow
+    // (a menu that leads to it opens); it must not wait for anything.
+    void addPreparation(ScreenName name, std::function<void()> prepare);
+    void prepare(ScreenName name) const;
 
     // Why `name` cannot be registered (it already is); empty when it can.
     QString registrationProblem(ScreenName name) const;
@@ -83,6 +87,7 @@ private:
 
     ScreenContext *m_context = nullptr;
     QHash<ScreenName, Factory> m_factories;
+    QHash<ScreenName, std::function<void()>> m_preparations;
     QHash<ScreenName, Screen *> m_screens; // owned; never released before the registry
     Screen *m_active = nullptr; // screens live as long as the registry
     // The screen last shown, until the window system reports it active: activations of other

@@ -57,6 +57,8 @@ QWidget *MainScreen::buildWindow()
     // reads the menu.
     for (QMenu *menu : {file, exam})
         connect(menu, &QMenu::aboutToShow, this, [] { BankConnection::prepareKey(); });
+    // The File menu leads to the history window, whose code is loaded apart from the program's.
+    connect(file, &QMenu::aboutToShow, this, [this] { screens().prepare(ScreenNames::History); });
     return window;
 }
 
