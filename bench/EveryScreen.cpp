@@ -13,10 +13,13 @@ int loadEveryScreen(Shell &shell, const std::function<void(ScreenName)> &beforeE
     shell.values().ExamSelector = 1;
     shell.values().AnswersReviewSelector = 1;
     // The exhibit viewers show the picture of the question last asked for its exhibit.
+    // Made and let go before the screens: the benchmark's own 2.3 MB are no part of the figure.
     QDir().mkpath(QStringLiteral("exhibits"));
-    QImage picture(900, 650, QImage::Format_RGB32);
-    picture.fill(Qt::darkCyan);
-    picture.save(QStringLiteral("exhibits/e1q1.png"));
+    {
+        QImage picture(900, 650, QImage::Format_RGB32);
+        picture.fill(Qt::darkCyan);
+        picture.save(QStringLiteral("exhibits/e1q1.png"));
+    }
     shell.values().ExhibitPath = QStringLiteral("exhibits/e1q1.png");
     int loaded = 0;
     for (const ScreenName name : ScreenNames::All) {

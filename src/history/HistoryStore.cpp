@@ -201,8 +201,10 @@ bool HistoryStore::open(QString *error)
         return false;
     }
     m_db = std::move(db);
-    if (sqlite3_busy_timeout(m_db.get(), m_busyTimeoutMs) != SQLITE_OK || !execute("PRAGMA foreign_keys = ON", error)
-        || !prepareLayout(error)) {
+    // A small page cache, set before the first read: the engine sets aside room for its first
+    // hundred pages at once (about 440 KB), where reading the attempts in order needs a few.
+    if (sqlite3_busy_timeout(m_db.get(), m_busyTimeoutMs) != SQLITE_OK
+        || !execute("PRAGMA foreign_keys = ON; PRAGMA cache_size = -128", error) || !prepareLayout(error)) {
         m_db.reset();
         m_version = 0;
         return false;
@@ -422,13 +424,16 @@ QList<FinishedAttempt> HistoryStore::readAttempts(const char *filter, const QVar
             return found;
         }
     }
+    // A long history repeats one name and one bank: each attempt shares the text of the one before.
+    const auto shared = [](QString text, const QString &before) { return text == before ? before : text; };
     SqlStatement::Step step;
     while ((step = statement.step()) == SqlStatement::Step::Row) {
         FinishedAttempt a;
+        const FinishedAttempt *before = found.isEmpty() ? nullptr : &found.constLast();
         a.id = QUuid::fromString(statement.value(0).toString());
-        a.candidate = statement.value(1).toString();
+        a.candidate = shared(statement.value(1).toString(), before ? before->candidate : QString());
         a.exam = int(statement.integer(2));
-        a.bank = statement.value(3).toString();
+        a.bank = shared(statement.value(3).toString(), before ? before->bank : QString());
         a.startedAt = utcTime(statement.value(4).toString());
         a.endedAt = utcTime(statement.value(5).toString());
         a.minutesUsed = int(statement.integer(6));
@@ -436,7 +441,7 @@ QList<FinishedAttempt> HistoryStore::readAttempts(const char *filter, const QVar
         a.passMark = int(statement.integer(8));
         a.passed = statement.integer(9) != 0;
         a.ending = endingOf(statement.value(10).toString());
-        found << a;
+        found.append(std::move(a));
     }
     if (step == SqlStatement::Step::Error)
         setError(error, reason(statement.errorString()));
