@@ -101,7 +101,7 @@ int memoryOnce()
 }
 
 // Runs this program in `mode` (or `program`) over the bank and the history; its figures by name.
-QHash<QByteArray, double> child(const QString &mode, const FixtureBank &bank, const QString &dataHome,
+QHash<QByteArray, double> child(const QStringList &arguments, const FixtureBank &bank, const QString &dataHome,
                                 const QString &program = QCoreApplication::applicationFilePath())
 {
     QProcess process;
@@ -110,7 +110,7 @@ QHash<QByteArray, double> child(const QString &mode, const FixtureBank &bank, co
     environment.insert(QStringLiteral("XDG_DATA_HOME"), dataHome);
     process.setProcessEnvironment(environment);
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process.start(program, {mode});
+    process.start(program, arguments);
     if (!process.waitForFinished(600000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
         qFatal("a run failed");
     QHash<QByteArray, double> figures;
@@ -177,16 +177,16 @@ int main(int argc, char *argv[])
         << " s" << Qt::endl;
     const QString dataHome = qEnvironmentVariable("XDG_DATA_HOME");
 
-    QList<double> frames, keyedOpen, charts;
+    const QString floorProgram = QCoreApplication::applicationDirPath() + QStringLiteral("/bench_chart_floor");
+    QList<double> frames, keyedOpen, charts, content;
     for (int run = 0; run < runs; ++run) {
         // Each run a program of its own, so that nothing the screens load once is already loaded.
-        frames << child(QStringLiteral("--run"), bank, dataHome).value("frame");
+        frames << child({QStringLiteral("--run")}, bank, dataHome).value("frame");
         keyedOpen << BenchSupport::keyedOpenMs(bank.path());
-        charts << child(QStringLiteral("--run"), bank, dataHome,
-                        QCoreApplication::applicationDirPath() + QStringLiteral("/bench_chart_floor"))
-                      .value("charts");
+        charts << child({QStringLiteral("--run")}, bank, dataHome, floorProgram).value("charts");
+        content << child({QStringLiteral("--content"), history.path()}, bank, dataHome, floorProgram).value("content");
     }
-    const QHash<QByteArray, double> memory = child(QStringLiteral("--memory"), bank, dataHome);
+    const QHash<QByteArray, double> memory = child({QStringLiteral("--memory")}, bank, dataHome);
 
     const double open = BenchSupport::median(keyedOpen);
     const double frame = BenchSupport::median(frames);
@@ -201,6 +201,11 @@ int main(int argc, char *argv[])
                          QStringLiteral("ms"), open);
     BenchSupport::report(QStringLiteral("File > History -> first frame, against the charts alone"), frame,
                          QStringLiteral("ms"), chartFloor);
+    const double contentFloor = BenchSupport::median(content);
+    BenchSupport::report(QStringLiteral("the least content (attempts read, two charts, a table), first frame (floor)"),
+                         contentFloor, QStringLiteral("ms"), open);
+    BenchSupport::report(QStringLiteral("File > History -> first frame, against the least content"), frame,
+                         QStringLiteral("ms"), contentFloor);
     out << "screens loaded at once: " << memory.value("loaded") << " of " << ScreenNames::All.size() << Qt::endl;
     BenchSupport::report(QStringLiteral("peak memory, every screen but the history"), memory.value("others"), QStringLiteral("MiB"));
     BenchSupport::report(QStringLiteral("peak memory, every screen and the history"), memory.value("peak"), QStringLiteral("MiB"), 0,
@@ -209,6 +214,14 @@ int main(int argc, char *argv[])
     BenchSupport::figureOnly(QStringLiteral("the history's two charts alone, first frame"), chartFloor, QStringLiteral("ms"), open);
     BenchSupport::figureOnly(QStringLiteral("1,000 attempts: File > History -> first frame, against the charts alone"), frame,
                              QStringLiteral("ms"), chartFloor);
+    // One keyed open cannot hold even the least content; the window may take that, and what opening
+    // the bank for its topics and question texts takes.
+    BenchSupport::ratioGoal(QStringLiteral("1,000 attempts: File > History -> first frame, to the least content and a keyed open"),
+                            frame, QStringLiteral("ms"), contentFloor + open, 1.0);
+    BenchSupport::figureOnly(QStringLiteral("the history's least content (attempts read, two charts, a table), first frame"),
+                             contentFloor, QStringLiteral("ms"), open);
+    BenchSupport::figureOnly(QStringLiteral("1,000 attempts: File > History -> first frame, against the least content"), frame,
+                             QStringLiteral("ms"), contentFloor);
     BenchSupport::limitGoal(QStringLiteral("every screen and the history of 1,000 attempts, peak memory"), memory.value("peak"),
                             QStringLiteral("MiB"), 100);
     return 0;
