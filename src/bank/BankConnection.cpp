@@ -19,6 +19,12 @@
 
 namespace {
 
+// Each connection would set aside room for a hundred pages at its first read (about 440 KB),
+// where the bank and the history are read a few pages at a time: pages are allocated as read.
+// Set before the engine starts, which it does at the first connection; a program that started
+// it earlier keeps the default, which only costs memory.
+[[maybe_unused]] const bool pageCacheUnreserved = [] { return sqlite3_config(SQLITE_CONFIG_PAGECACHE, nullptr, 0, 0) == SQLITE_OK; }();
+
 // Built on first use: a source set by another file's start-up code finds it ready.
 BankConnection::PasswordSource &passwordSource()
 {
