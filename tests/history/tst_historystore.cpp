@@ -222,7 +222,7 @@ void TestHistoryStore::upgradesVersionOne()
     QStringList v1 = HistorySchema::versionOne();
     v1 << QStringLiteral("PRAGMA user_version = 1")
        << QStringLiteral("INSERT INTO attempts VALUES ('0b7c6a4e-1d2f-4a57-9a0e-5d6c7e8f9a01', 'Ann', 2, '/b/orvex09.mdb',"
-                         " '2025-03-01T09:00:00Z', '2025-03-01T10:10:00Z', 70, 862, 700, 1, 'end-exam')")
+                         " '2025-03-01T10:00:00+01:00', '2025-03-01T10:10:00Z', 70, 862, 700, 1, 'end-exam')")
        << QStringLiteral("INSERT INTO attempt_questions VALUES ('0b7c6a4e-1d2f-4a57-9a0e-5d6c7e8f9a01', 1, 101, '1000', 1)")
        << QStringLiteral("INSERT INTO attempt_questions VALUES ('0b7c6a4e-1d2f-4a57-9a0e-5d6c7e8f9a01', 2, 102, '0110', 0)");
     QVERIFY(runSql(historyPath(), v1));
@@ -236,6 +236,8 @@ void TestHistoryStore::upgradesVersionOne()
     QCOMPARE(old.size(), 1);
     QCOMPARE(old.first().score, 862);
     QCOMPARE(old.first().endedAt, at("2025-03-01T10:10:00Z"));
+    // A time in another form than the store writes is read all the same.
+    QCOMPARE(old.first().startedAt, at("2025-03-01T09:00:00Z"));
     const QList<AttemptQuestion> questions = store.attemptQuestions(old.first().id, &error);
     QCOMPARE(questions.size(), 2);
     QCOMPARE(questions.at(1).ticked, (std::array<bool, 4>{false, true, true, false}));
