@@ -178,13 +178,15 @@ int main(int argc, char *argv[])
     const QString dataHome = qEnvironmentVariable("XDG_DATA_HOME");
 
     const QString floorProgram = QCoreApplication::applicationDirPath() + QStringLiteral("/bench_chart_floor");
-    QList<double> frames, keyedOpen, charts, content;
+    QList<double> frames, keyedOpen, charts, content, toContentAndOpen;
     for (int run = 0; run < runs; ++run) {
         // Each run a program of its own, so that nothing the screens load once is already loaded.
         frames << child({QStringLiteral("--run")}, bank, dataHome).value("frame");
         keyedOpen << BenchSupport::keyedOpenMs(bank.path());
         charts << child({QStringLiteral("--run")}, bank, dataHome, floorProgram).value("charts");
         content << child({QStringLiteral("--content"), history.path()}, bank, dataHome, floorProgram).value("content");
+        // Within one run: the machine's moment moves the window and its floors alike.
+        toContentAndOpen << frames.last() / (content.last() + keyedOpen.last());
     }
     const QHash<QByteArray, double> memory = child({QStringLiteral("--memory")}, bank, dataHome);
 
@@ -215,9 +217,9 @@ int main(int argc, char *argv[])
     BenchSupport::figureOnly(QStringLiteral("1,000 attempts: File > History -> first frame, against the charts alone"), frame,
                              QStringLiteral("ms"), chartFloor);
     // One keyed open cannot hold even the least content; the window may take that, and what opening
-    // the bank for its topics and question texts takes.
-    BenchSupport::ratioGoal(QStringLiteral("1,000 attempts: File > History -> first frame, to the least content and a keyed open"),
-                            frame, QStringLiteral("ms"), contentFloor + open, 1.0);
+    // the bank for its topics and question texts takes. The median of each run's own ratio.
+    BenchSupport::limitGoal(QStringLiteral("1,000 attempts: File > History -> first frame, to the least content and a keyed open"),
+                            BenchSupport::median(toContentAndOpen), QStringLiteral("x"), 1.0);
     BenchSupport::figureOnly(QStringLiteral("the history's least content (attempts read, two charts, a table), first frame"),
                              contentFloor, QStringLiteral("ms"), open);
     BenchSupport::figureOnly(QStringLiteral("1,000 attempts: File > History -> first frame, against the least content"), frame,
