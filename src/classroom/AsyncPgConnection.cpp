@@ -6,15 +6,6 @@
 
 #include <vector>
 
-namespace {
-
-// The server's notices would go to standard error; the seat has no use for them.
-void dropNotice(void *, const char *)
-{
-}
-
-} // namespace
-
 AsyncPgConnection::AsyncPgConnection(QObject *parent)
     : QObject(parent)
     , m_resolver(new HostResolver(this))
@@ -134,7 +125,8 @@ void AsyncPgConnection::startConnecting(const QStringList &addresses)
         fail(ClassServerError::fromConnection(m_connection.get()));
         return;
     }
-    PQsetNoticeProcessor(m_connection.get(), dropNotice, nullptr);
+    // The server's notices would go to standard error; the seat has no use for them.
+    PQsetNoticeProcessor(m_connection.get(), [](void *, const char *) {}, nullptr);
     m_state = State::Connecting;
     // Just after PQconnectStart, libpq's rule is to wait as if the last poll had asked to write.
     m_pollStatus = PGRES_POLLING_WRITING;

@@ -2,14 +2,6 @@
 
 #include <vector>
 
-namespace {
-
-void dropNotice(void *, const char *)
-{
-}
-
-} // namespace
-
 ClassServerError PgSession::open(const QString &connectionString)
 {
     // The string is expanded in place of the first dbname, so its own keywords win over these.
@@ -32,7 +24,7 @@ ClassServerError PgSession::open(const QString &connectionString)
         m_connection.reset();
         return error;
     }
-    PQsetNoticeProcessor(m_connection.get(), dropNotice, nullptr);
+    PQsetNoticeProcessor(m_connection.get(), [](void *, const char *) {}, nullptr);
     return {};
 }
 

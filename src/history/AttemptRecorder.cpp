@@ -12,7 +12,7 @@
 
 namespace {
 
-QString tr(const char *text)
+QString recorderText(const char *text)
 {
     return QCoreApplication::translate("AttemptRecorder", text);
 }
@@ -43,13 +43,13 @@ bool AttemptRecorder::readQuestions(BankConnection &bank, FinishedAttempt &attem
 {
     const auto fail = [&](const QString &why) {
         if (error)
-            *error = tr("the answers could not be read from the question bank %1 (%2).")
+            *error = recorderText("the answers could not be read from the question bank %1 (%2).")
                          .arg(QDir::toNativeSeparators(bank.path()), why);
         return false;
     };
     const ExamEntry *exam = ExamCatalogue::find(attempt.exam);
     if (!exam || attempt.exam != exam->exam)
-        return fail(tr("there is no exam %1").arg(attempt.exam));
+        return fail(recorderText("there is no exam %1").arg(attempt.exam));
     if (attempt.bank.isEmpty())
         attempt.bank = bank.path();
 

@@ -14,7 +14,7 @@
 
 namespace {
 
-QString tr(const char *text)
+QString storeText(const char *text)
 {
     return QCoreApplication::translate("HistoryStore", text);
 }
@@ -129,7 +129,7 @@ QString HistoryStore::defaultPath()
 
 QString HistoryStore::recordingFailed(const QString &reason)
 {
-    return tr("This result could not be added to your history: ") + reason;
+    return storeText("This result could not be added to your history: ") + reason;
 }
 
 HistoryStore::HistoryStore(QString path, int busyTimeoutMs)
@@ -158,25 +158,25 @@ QString HistoryStore::reasonFor(int code, const QString &what) const
     switch (primary) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
-        return tr("another program kept the history file %1 busy for longer than the program waits. "
+        return storeText("another program kept the history file %1 busy for longer than the program waits. "
                   "Close other programs that use it, and later results will be kept.").arg(file);
     case SQLITE_READONLY:
     case SQLITE_PERM:
     case SQLITE_AUTH:
-        return tr("the history file %1 cannot be written. Make sure that you may write to it and to its folder, "
+        return storeText("the history file %1 cannot be written. Make sure that you may write to it and to its folder, "
                   "and later results will be kept.").arg(file);
     case SQLITE_FULL:
-        return tr("the disk that holds the history file %1 is full. Free some space, and later results will be kept.")
+        return storeText("the disk that holds the history file %1 is full. Free some space, and later results will be kept.")
             .arg(file);
     case SQLITE_NOTADB:
     case SQLITE_CORRUPT:
-        return tr("the history file %1 is damaged or is not a history file. It was left as it is: move it "
+        return storeText("the history file %1 is damaged or is not a history file. It was left as it is: move it "
                   "elsewhere, and the next result starts a new history.").arg(file);
     case SQLITE_CANTOPEN:
-        return tr("the history file %1 could not be opened (%2). Make sure that it and its folder can be read "
+        return storeText("the history file %1 could not be opened (%2). Make sure that it and its folder can be read "
                   "and written.").arg(file, what);
     default:
-        return tr("the history file %1 could not be used (%2).").arg(file, what);
+        return storeText("the history file %1 could not be used (%2).").arg(file, what);
     }
 }
 
@@ -205,7 +205,7 @@ bool HistoryStore::open(QString *error)
         return true;
     const QFileInfo info(m_path);
     if (!QDir().mkpath(info.absolutePath())) {
-        setError(error, tr("the folder %1 for the history could not be made. Make sure that you may write "
+        setError(error, storeText("the folder %1 for the history could not be made. Make sure that you may write "
                            "to its parent folder.").arg(QDir::toNativeSeparators(info.absolutePath())));
         return false;
     }
@@ -258,7 +258,7 @@ bool HistoryStore::prepareLayout(QString *error)
         return false;
     auto refuse = [&](int found) {
         if (found > HistorySchema::CurrentVersion) {
-            setError(error, tr("the history file %1 was written by a newer version of the program (its layout is "
+            setError(error, storeText("the history file %1 was written by a newer version of the program (its layout is "
                                "version %2; this program knows up to version %3). It was left as it is: use the "
                                "newer version of the program.")
                                 .arg(QDir::toNativeSeparators(QFileInfo(m_path).absoluteFilePath()))
@@ -343,7 +343,7 @@ bool HistoryStore::setPageLimit(int pages, QString *error)
 bool HistoryStore::record(FinishedAttempt &attempt, QString *error)
 {
     if (attempt.exam < 1 || attempt.exam > 3 || !attempt.startedAt.isValid() || !attempt.endedAt.isValid()) {
-        setError(error, tr("the attempt to record lacks its exam or its times."));
+        setError(error, storeText("the attempt to record lacks its exam or its times."));
         return false;
     }
     if (!ensureOpen(error))
