@@ -220,8 +220,8 @@ bool HistoryStore::open(QString *error)
         return false;
     }
     m_db = std::move(db);
-    // A small page cache, set before the first read: the engine sets aside room for its first
-    // hundred pages at once (about 440 KB), where reading the attempts in order needs a few.
+    // A small page cache: the attempts are read in order, a few pages at a time, and a long
+    // history would otherwise keep up to 2 MB of its pages for as long as the window is open.
     if (sqlite3_busy_timeout(m_db.get(), m_busyTimeoutMs) != SQLITE_OK
         || !execute("PRAGMA foreign_keys = ON; PRAGMA cache_size = -128", error) || !prepareLayout(error)) {
         m_db.reset();
